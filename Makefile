@@ -1,0 +1,37 @@
+# Two commands do everything on a fresh Debian 12 machine: `make play` and `make test`.
+.PHONY: play test setup release asan debug bench format format-check clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@./scripts/setup.sh
+
+release: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+debug: setup
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+play: release
+	./build/release/snowroll play
+
+test: asan
+	ctest --preset asan
+
+bench: release
+	./build/release/snowroll_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+format:
+	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+format-check:
+	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf build

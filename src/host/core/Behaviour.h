@@ -1,0 +1,90 @@
+#pragma once
+// A component attached to a scene object. The host calls it at fixed moments:
+//   Awake        when its object is created (or first activated)
+//   OnEnable     each time it becomes enabled and its object active
+//   Start        once, before its first frame update or physics step
+//   FixedUpdate  each physics step
+//   Update       each frame update
+//   LateUpdate   each late frame update
+//   OnTrigger*   when a trigger volume it or its object owns reports a contact
+//   OnDisable    each time it stops being enabled and active
+//   OnDestroy    when its object is destroyed (only if it was awoken)
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/core/Object.h"
+#include "host/core/Routine.h"
+#include "host/core/TypeInfo.h"
+
+namespace snowroll {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other);
+    Behaviour& operator=(const Behaviour&) = delete;
+    ~Behaviour() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnDestroy() {}
+
+    // Timed routines that belong to this behaviour.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // Delayed calls of a registered method by name.
+    void Invoke(std::string_view method, float seconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+    // Runs a registered method now; false (and an error in the log) when unknown.
+    bool CallMethod(std::string_view method, const MethodArg& arg = {});
+
+    template <typename T>
+    T* GetComponent() const;
+
+    virtual const TypeInfo& Type() const = 0;
+    virtual std::unique_ptr<Behaviour> CloneBehaviour() const = 0;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+};
+
+using Component = Behaviour;
+
+}  // namespace snowroll

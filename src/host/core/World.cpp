@@ -1,0 +1,464 @@
+#include "host/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "host/core/Log.h"
+
+namespace snowroll {
+namespace {
+
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+
+template <typename F>
+void ForEachObject(GameObject& object, F&& f) {
+    f(object);
+    std::vector<GameObject*> kids;
+    for (const auto& child : object.children()) kids.push_back(child.get());
+    for (GameObject* child : kids) ForEachObject(*child, f);
+}
+
+}  // namespace
+
+World::World() {
+    assert(!g_current && "only one world runs at a time");
+    g_current = this;
+    auto persistent = std::make_unique<Scene>();
+    persistent->name = "DontDestroyOnLoad";
+    persistent->handle = -1;
+    persistent->persistent = true;
+    persistent_ = persistent.get();
+    scenes_.push_back(std::move(persistent));
+}
+
+World::~World() {
+    // Scenes close newest first; the lasting objects go last.
+    while (scenes_.size() > 1) UnloadScene(*scenes_[scenes_.size() - 2]);
+    UnloadScene(*persistent_);
+    for (auto& state : routines_)
+        if (!state->finished && state->root) state->root.destroy();
+    routines_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+    g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+// ---- scenes ---------------------------------------------------------------
+
+Scene& World::CreateScene(std::string name) {
+    auto scene = std::make_unique<Scene>();
+    scene->name = std::move(name);
+    scene->handle = nextSceneHandle_++;
+    Scene& ref = *scene;
+    // Keep the lasting scene at the end of the list.
+    scenes_.insert(scenes_.end() - 1, std::move(scene));
+    if (!activeScene_) activeScene_ = &ref;
+    return ref;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (const auto& scene : scenes_)
+        if (scene->name == name && !scene->persistent) return scene.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->roots) roots.push_back(root.get());
+    return roots;
+}
+
+void World::UnloadScene(Scene& scene) {
+    std::vector<GameObject*> roots;
+    for (const auto& root : scene.roots) roots.push_back(root.get());
+    for (GameObject* root : roots) DestroyNow(*root);
+    if (scene.persistent) return;
+    if (activeScene_ == &scene) activeScene_ = nullptr;
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
+                  scenes_.end());
+    if (!activeScene_)
+        for (const auto& s : scenes_)
+            if (!s->persistent) {
+                activeScene_ = s.get();
+                break;
+            }
+}
+
+GameObject& World::AddRoot(Scene& scene, std::unique_ptr<GameObject> root) {
+    root->parent_ = nullptr;
+    root->scene_ = &scene;
+    root->activeInHierarchy_ = root->activeSelf_;
+    GameObject& ref = *root;
+    scene.roots.push_back(std::move(root));
+    EnterWorld(ref);
+    return ref;
+}
+
+void World::EnterWorld(GameObject& object) {
+    // First every object joins (so Awake can find its siblings), then each is
+    // created and enabled, parent before child.
+    ForEachObject(object, [&](GameObject& o) {
+        o.world_ = this;
+        o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        for (auto& c : o.components_) RegisterComponent(*c);
+    });
+    ForEachObject(object, [&](GameObject& o) {
+        if (!o.activeInHierarchy_ || o.destroyed_) return;
+        std::vector<Behaviour*> snapshot;
+        for (auto& c : o.components_) snapshot.push_back(c.get());
+        for (Behaviour* c : snapshot) ActivateComponent(*c);
+    });
+}
+
+// ---- components -----------------------------------------------------------
+
+void World::RegisterComponent(Behaviour& component) {
+    if (behaviourSlots_.count(&component)) return;
+    behaviourSlots_[&component] = behaviours_.size();
+    behaviours_.push_back(&component);
+}
+
+void World::ActivateComponent(Behaviour& c) {
+    if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_) {
+        c.enableCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::DeactivateComponent(Behaviour& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+    }
+    // Routines belong to active objects only; a disabled component keeps its own.
+    if (!c.gameObject_->activeInHierarchy_) StopRoutinesOf(c);
+}
+
+size_t World::BehaviourCount() const { return behaviourSlots_.size(); }
+
+// ---- destroys -------------------------------------------------------------
+
+void World::QueueDestroy(GameObject& object) { pendingObjectDestroys_.emplace_back(&object); }
+
+void World::QueueDestroy(Behaviour& component) { pendingComponentDestroys_.emplace_back(&component); }
+
+void World::DestroyNow(Behaviour& c) {
+    if (c.destroyed_) return;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+    }
+    StopRoutinesOf(c);
+    CancelInvokes(c);
+    c.destroyed_ = true;
+    if (c.awoken_) c.OnDestroy();
+    if (auto it = behaviourSlots_.find(&c); it != behaviourSlots_.end()) {
+        behaviours_[it->second] = nullptr;
+        behaviourSlots_.erase(it);
+        behavioursDirty_ = true;
+    }
+    auto& list = c.gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DetachForDestroy(GameObject& object) {
+    ForEachObject(object, [&](GameObject& o) {
+        for (auto& c : o.components_) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            StopRoutinesOf(*c);
+            CancelInvokes(*c);
+        }
+    });
+    ForEachObject(object, [&](GameObject& o) {
+        o.destroyed_ = true;
+        for (auto& c : o.components_) {
+            c->destroyed_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+    });
+    ForEachObject(object, [&](GameObject& o) {
+        for (auto& c : o.components_)
+            if (auto it = behaviourSlots_.find(c.get()); it != behaviourSlots_.end()) {
+                behaviours_[it->second] = nullptr;
+                behaviourSlots_.erase(it);
+                behavioursDirty_ = true;
+            }
+        o.world_ = nullptr;
+    });
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.world_ == nullptr && object.destroyed_) return;
+    DetachForDestroy(object);
+    auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it != list.end()) list.erase(it);  // frees the tree
+}
+
+void World::FlushDestroys() {
+    // OnDestroy may ask for more destroys; they run in this same pass.
+    while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        auto components = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (auto& ref : components)
+            if (Behaviour* c = ref.Get()) DestroyNow(*c);
+        auto objects = std::move(pendingObjectDestroys_);
+        pendingObjectDestroys_.clear();
+        for (auto& ref : objects)
+            if (GameObject* o = ref.Get(); o && o->world_) DestroyNow(*o);
+    }
+}
+
+// ---- routines ---------------------------------------------------------------
+
+RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    auto state = std::make_unique<RoutineState>();
+    state->id = nextRoutineId_++;
+    state->owner = &owner;
+    state->root = handle;
+    state->current = handle;
+    handle.promise().state = state.get();
+    RoutineState& ref = *state;
+    routinesById_[ref.id] = &ref;
+    routines_.push_back(std::move(state));
+    const RoutineHandle result{ref.id};
+    Resume(ref);
+    return result;
+}
+
+void World::Resume(RoutineState& state) {
+    state.kind = WaitKind::None;
+    state.running = true;
+    state.current.resume();
+    state.running = false;
+    if (state.root.done() || state.finished) {
+        state.finished = true;
+        state.root.destroy();
+        state.root = {};
+        routinesById_.erase(state.id);
+    }
+}
+
+void World::SuspendRoutine(RoutineState& state, WaitKind kind, double seconds, std::function<bool()> until) {
+    state.kind = kind;
+    switch (kind) {
+        case WaitKind::Seconds:
+            state.wakeTime = clock_.time + seconds;
+            state.serial = static_cast<uint64_t>(clock_.frameCount);
+            break;
+        case WaitKind::Frame:
+        case WaitKind::Until:
+            state.serial = static_cast<uint64_t>(clock_.frameCount);
+            break;
+        case WaitKind::EndOfFrame:
+            state.serial = endOfFrameSerial_;
+            break;
+        case WaitKind::PhysicsStep:
+            state.serial = clock_.physicsSteps;
+            break;
+        case WaitKind::None:
+            break;
+    }
+    state.until = std::move(until);
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    auto it = routinesById_.find(handle.id);
+    if (it == routinesById_.end()) return;
+    RoutineState& state = *it->second;
+    state.finished = true;
+    if (state.running) return;  // it ends at its next wait
+    routinesById_.erase(it);
+    if (state.root) state.root.destroy();
+    state.root = {};
+}
+
+void World::StopRoutinesOf(const Behaviour& owner) {
+    std::vector<uint64_t> ids;
+    for (auto& state : routines_)
+        if (state->owner == &owner && !state->finished) ids.push_back(state->id);
+    for (uint64_t id : ids) StopRoutine(RoutineHandle{id});
+}
+
+bool World::IsRunning(RoutineHandle handle) const { return routinesById_.count(handle.id) != 0; }
+
+size_t World::RunningRoutineCount() const { return routinesById_.size(); }
+
+void World::ResumeRoutines(WaitKind phase) {
+    const uint64_t frame = static_cast<uint64_t>(clock_.frameCount);
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.finished || state.running) continue;
+        bool due = false;
+        switch (phase) {
+            case WaitKind::Frame:
+                if (state.kind == WaitKind::Frame)
+                    due = state.serial < frame;
+                else if (state.kind == WaitKind::Seconds)
+                    due = state.serial < frame && clock_.time + kTimeEpsilon >= state.wakeTime;
+                else if (state.kind == WaitKind::Until)
+                    due = state.serial < frame && (!state.until || state.until());
+                break;
+            case WaitKind::EndOfFrame:
+                due = state.kind == WaitKind::EndOfFrame && state.serial < endOfFrameSerial_;
+                break;
+            case WaitKind::PhysicsStep:
+                due = state.kind == WaitKind::PhysicsStep && state.serial < clock_.physicsSteps;
+                break;
+            default:
+                break;
+        }
+        // A condition may have stopped this very routine.
+        if (due && !state.finished) Resume(state);
+    }
+}
+
+// ---- delayed calls ----------------------------------------------------------
+
+void World::Invoke(Behaviour& owner, const MethodInfo& method, float seconds) {
+    delayedCalls_.push_back(DelayedCall{&owner, &method, clock_.time + std::max(0.0f, seconds), clock_.frameCount, false});
+}
+
+void World::CancelInvokes(const Behaviour& owner, std::string_view method) {
+    for (auto& call : delayedCalls_)
+        if (call.owner == &owner && (method.empty() || call.method->name == method)) call.cancelled = true;
+}
+
+bool World::IsInvoking(const Behaviour& owner, std::string_view method) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
+        return !call.cancelled && call.owner == &owner && (method.empty() || call.method->name == method);
+    });
+}
+
+void World::RunDelayedCalls() {
+    const size_t count = delayedCalls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        DelayedCall call = delayedCalls_[i];
+        if (call.cancelled || call.serial >= clock_.frameCount || clock_.time + kTimeEpsilon < call.due) continue;
+        delayedCalls_[i].cancelled = true;
+        call.method->call(*call.owner, MethodArg{});
+    }
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+void World::RunStarts() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void World::RunPhysicsStep() {
+    clock_.inPhysicsStep = true;
+    clock_.fixedTime += Clock::kFixedDeltaTime;
+    RunStarts();
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    for (WorldSystem* system : systemOrder_) system->PhysicsStep(Clock::kFixedDeltaTime);
+    ++clock_.physicsSteps;
+    ResumeRoutines(WaitKind::PhysicsStep);
+    clock_.inPhysicsStep = false;
+}
+
+void World::Tick(float realDeltaSeconds) {
+    // 1. Scene changes and the clock.
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = std::max(0.0f, realDeltaSeconds);
+    clock_.unscaledTime += clock_.unscaledDeltaTime;
+    const float scaled = clock_.unscaledDeltaTime * clock_.timeScale;
+    clock_.deltaTime = scaled > Clock::kMaxDeltaTime ? Clock::kMaxDeltaTime : scaled;
+    clock_.time += clock_.deltaTime;
+    for (WorldSystem* system : systemOrder_) system->BeginFrame();
+
+    // 2. Physics steps.
+    clock_.accumulator += clock_.deltaTime;
+    while (clock_.accumulator + kTimeEpsilon >= Clock::kFixedDeltaTime) {
+        clock_.accumulator -= Clock::kFixedDeltaTime;
+        RunPhysicsStep();
+    }
+    if (clock_.accumulator < 0) clock_.accumulator = 0;
+
+    // 3. Input.
+    for (WorldSystem* system : systemOrder_) system->SamplePointer();
+
+    // 4. Frame updates, routines, delayed calls, tweens.
+    RunStarts();
+    {
+        const size_t count = behaviours_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+    ResumeRoutines(WaitKind::Frame);
+    RunDelayedCalls();
+    for (WorldSystem* system : systemOrder_) system->AfterUpdate();
+
+    // 5. Late updates.
+    {
+        const size_t count = behaviours_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    // 6. Render.
+    for (WorldSystem* system : systemOrder_) system->Render();
+
+    // 7. End of frame.
+    ++endOfFrameSerial_;
+    ResumeRoutines(WaitKind::EndOfFrame);
+
+    // 8. Deferred destroys.
+    FlushDestroys();
+    Compact();
+}
+
+void World::Compact() {
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const auto& s) { return s->finished && !s->running; }),
+                    routines_.end());
+    delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                                       [](const DelayedCall& c) { return c.cancelled; }),
+                        delayedCalls_.end());
+    if (behavioursDirty_) {
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviourSlots_[behaviours_[i]] = i;
+        behavioursDirty_ = false;
+    }
+}
+
+// ---- Time -------------------------------------------------------------------
+
+float Time::deltaTime() {
+    const World* w = World::Current();
+    if (!w) return 0;
+    return w->clock().inPhysicsStep ? Clock::kFixedDeltaTime : w->clock().deltaTime;
+}
+float Time::unscaledDeltaTime() { return World::Current() ? World::Current()->clock().unscaledDeltaTime : 0; }
+double Time::time() { return World::Current() ? World::Current()->clock().time : 0; }
+float Time::timeScale() { return World::Current() ? World::Current()->clock().timeScale : 1; }
+void Time::SetTimeScale(float scale) {
+    if (World* w = World::Current()) w->SetTimeScale(scale);
+}
+int Time::frameCount() { return World::Current() ? World::Current()->clock().frameCount : 0; }
+
+}  // namespace snowroll

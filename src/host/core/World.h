@@ -1,0 +1,202 @@
+#pragma once
+// The running world: the open scenes and their objects, the frame loop, the
+// clock, timed routines, delayed calls and the host systems (physics, input,
+// rendering, scene loading …) that plug into fixed moments of the frame.
+//
+// One frame (Tick) runs, in this order:
+//   1. systems' BeginFrame (scene changes asked for last frame take effect)
+//   2. physics steps of 0.02 s from an accumulator of scaled time; each step:
+//      Start still due, FixedUpdate, systems' PhysicsStep (trigger reports),
+//      then routines waiting for the next physics step
+//   3. systems' SamplePointer
+//   4. Start still due, Update, routines waiting a frame / seconds / a
+//      condition, due delayed calls, systems' AfterUpdate (tweens)
+//   5. LateUpdate
+//   6. systems' Render
+//   7. routines waiting for the end of the frame
+//   8. deferred destroys (disabled, destroyed, then freed)
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/core/GameObject.h"
+#include "host/core/Routine.h"
+
+namespace snowroll {
+
+struct Scene {
+    std::string name;
+    int handle = 0;
+    bool persistent = false;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void PhysicsStep(float /*stepSeconds*/) {}
+    virtual void SamplePointer() {}
+    virtual void AfterUpdate() {}
+    virtual void Render() {}
+};
+
+struct Clock {
+    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr float kMaxDeltaTime = 0.333f;
+    double time = 0;           // scaled seconds since the world began, at this frame
+    float deltaTime = 0;       // scaled, clamped duration of this frame
+    double unscaledTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    int frameCount = 0;
+    uint64_t physicsSteps = 0;
+    double fixedTime = 0;
+    bool inPhysicsStep = false;
+    double accumulator = 0;
+};
+
+struct RoutineState {
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> current;
+    WaitKind kind = WaitKind::None;
+    double wakeTime = 0;
+    uint64_t serial = 0;
+    std::function<bool()> until;
+    bool running = false;
+    bool finished = false;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game runs in; there is one at a time.
+    static World* Current();
+
+    // Runs one frame with the given real duration in seconds.
+    void Tick(float realDeltaSeconds);
+    const Clock& clock() const { return clock_; }
+    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+
+    // ---- scenes
+    Scene& CreateScene(std::string name);
+    Scene* ActiveScene() const { return activeScene_; }
+    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    Scene& PersistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* FindScene(std::string_view name) const;
+    // Destroys every object of the scene now (disabled, destroyed, freed) and closes it.
+    void UnloadScene(Scene& scene);
+    // Puts a detached object tree into a scene: every object is created and
+    // enabled, parent before child; Start comes before their first frame.
+    GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> root);
+    // Every root of every open scene, persistent ones last.
+    std::vector<GameObject*> Roots() const;
+
+    // ---- systems
+    template <typename T>
+    T& GetSystem() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto system = std::make_unique<T>(*this);
+        T& ref = *system;
+        systemOrder_.push_back(system.get());
+        systems_.emplace(std::type_index(typeid(T)), std::move(system));
+        return ref;
+    }
+    template <typename T>
+    T* FindSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // ---- routines and delayed calls (through Behaviour)
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Behaviour& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t RunningRoutineCount() const;
+    void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds, std::function<bool()> until);
+
+    void Invoke(Behaviour& owner, const MethodInfo& method, float seconds);
+    void CancelInvokes(const Behaviour& owner, std::string_view method = {});
+    bool IsInvoking(const Behaviour& owner, std::string_view method) const;
+
+    // ---- object lifecycle (through GameObject)
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Behaviour& component);
+    void EnterWorld(GameObject& object);
+    void RegisterComponent(Behaviour& component);
+    void ActivateComponent(Behaviour& component);
+    void DeactivateComponent(Behaviour& component);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Behaviour& component);
+    // Runs every due deferred destroy now (the end-of-frame step; tests call it too).
+    void FlushDestroys();
+
+    size_t BehaviourCount() const;
+
+private:
+    void RunStarts();
+    void RunPhysicsStep();
+    void ResumeRoutines(WaitKind phase);
+    void Resume(RoutineState& state);
+    void RunDelayedCalls();
+    void Compact();
+    void DetachForDestroy(GameObject& object);
+
+    struct DelayedCall {
+        Behaviour* owner;
+        const MethodInfo* method;
+        double due;
+        int serial;
+        bool cancelled;
+    };
+
+    Clock clock_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    std::vector<Behaviour*> behaviours_;  // in creation order; freed slots are null until compacted
+    std::unordered_map<const Behaviour*, size_t> behaviourSlots_;
+    bool behavioursDirty_ = false;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::unordered_map<uint64_t, RoutineState*> routinesById_;
+    uint64_t nextRoutineId_ = 1;
+    uint64_t endOfFrameSerial_ = 0;
+    std::vector<DelayedCall> delayedCalls_;
+
+    std::vector<Ref<GameObject>> pendingObjectDestroys_;
+    std::vector<Ref<Behaviour>> pendingComponentDestroys_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+};
+
+// The clock as gameplay code reads it.
+class Time {
+public:
+    // Duration of this frame in scaled seconds; the step time inside a physics step.
+    static float deltaTime();
+    static float fixedDeltaTime() { return Clock::kFixedDeltaTime; }
+    static float unscaledDeltaTime();
+    static double time();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static int frameCount();
+};
+
+}  // namespace snowroll
