@@ -1,0 +1,37 @@
+#pragma once
+// The sound manager. For now it only keeps what it was asked to play: the
+// rolling-snow loop's state and a count of each request, which the headless
+// runs and the tests read. The audio sources come with the sound issue.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "host/core/Behaviour.h"
+
+namespace snowroll {
+
+class Sounds : public Behaviour {
+    SNOWROLL_BEHAVIOUR(Sounds)
+public:
+    static Sounds* Instance;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // The rolling snow loop: true starts it unless it already plays, false stops it.
+    void OnSnowSound(bool flag);
+    // Balls clash, a racer falls.
+    void OnClashSound();
+
+    bool IsSnowSoundPlaying() const { return snowSoundPlaying_; }
+    // How many times a sound was started ("SnowSound", "ClashSound").
+    int PlayCount(std::string_view sound) const;
+
+private:
+    void Played(std::string_view sound);
+
+    bool snowSoundPlaying_ = false;
+    std::map<std::string, int, std::less<>> playCounts_;
+};
+
+}  // namespace snowroll

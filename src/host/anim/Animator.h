@@ -1,0 +1,37 @@
+#pragma once
+// The animation controller of a character: named bool and integer parameters,
+// layer weights and a playback speed. Layer 0 is the base layer and always
+// weighs 1; the other layers start at 0. Unset parameters read false / 0.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Behaviour.h"
+
+namespace snowroll {
+
+class Animator : public Behaviour {
+    SNOWROLL_BEHAVIOUR(Animator)
+public:
+    float speed = 1;
+    int layerCount = 2;
+
+    void SetBool(std::string_view parameter, bool value);
+    bool GetBool(std::string_view parameter) const;
+    void SetInteger(std::string_view parameter, int value);
+    int GetInteger(std::string_view parameter) const;
+
+    // Weights are clamped to [0, 1]; a layer outside [0, layerCount) is an error in the log.
+    void SetLayerWeight(int layer, float weight);
+    float GetLayerWeight(int layer) const;
+
+private:
+    bool IsLayer(int layer) const;
+
+    std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, int, std::less<>> integers_;
+    std::map<int, float> layerWeights_;
+};
+
+}  // namespace snowroll
