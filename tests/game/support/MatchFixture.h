@@ -1,14 +1,13 @@
 #pragma once
 // A hand-ticked world with the match state the player runner reads: a match
 // controller in play, a floor to walk on, the steering input and the sound
-// manager. BuildPlayer() assembles the racer the way the GamePlay scene does.
+// manager, and the player's racer as the GamePlay scene holds it.
 #include "audio/Sounds.h"
+#include "game/support/PlayerRig.h"
 #include "host/input/Input.h"
-#include "host/physics/Collider.h"
 #include "host/ui/EventSystem.h"
 #include "match/GameController.h"
 #include "player/InputController.h"
-#include "player/PlayerController.h"
 #include "support/WorldFixture.h"
 
 namespace snowroll::test {
@@ -34,50 +33,12 @@ protected:
 
     void Steps(int count) { Frames(count, kStep); }
 
-    void BuildFloor() {
-        GameObject& floor = Make("Floor");
-        floor.transform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().size = {400, 1, 400};
-    }
+    void BuildFloor() { BuildFloorRig(); }
 
     InputController& BuildInput() { return Make("Input").AddComponent<InputController>(); }
     Sounds& BuildSounds() { return Make("Sounds").AddComponent<Sounds>(); }
 
-    // The player's racer standing on the floor at x, facing +z, with a ball of the given size.
-    PlayerController& BuildPlayer(float ballSize = 1, float x = 0) {
-        GameObject& root = Make("Player");
-        root.SetTag("Player");
-        root.transform().SetPosition({x, 1.1f, 0});
-        auto& mover = root.AddComponent<CharacterController>();
-
-        GameObject& holder = Make("SnowBall", &root);
-        holder.transform().SetLocalPosition({0, 0, 1.2f});
-        holder.transform().SetLocalScale(Vector3(ballSize));
-        auto& trail = holder.AddComponent<TrailRenderer>();
-        auto& ballMesh = Make("SnowBallMesh", &holder).AddComponent<MeshRenderer>();
-        auto& reference = Make("SnowBallReference", &holder).AddComponent<MeshRenderer>();
-        auto& burst = Make("SnowBallParticle", &root).AddComponent<ParticleSystem>();
-
-        GameObject& characters = Make("AllCharacters", &root);
-        auto& animator = Make("Character", &characters).AddComponent<Animator>();
-        auto& label = Make("Name", &root).AddComponent<TextMesh>();
-        label.text = "Player";
-
-        auto& player = root.AddComponent<PlayerController>();
-        player.Speed = 5;
-        player.Name = &label;
-        player.AllCharacters = &characters;
-        player._charController = &mover;
-        player._animator = &animator;
-        player.trailRenderer = &trail;
-        player.SnowBall = &holder;
-        player.SnowBallRenderer = &ballMesh;
-        player.SnowBallReference = &reference;
-        player.SnowBallParticle = &burst;
-        player.ColorfulMat.name = "Colorful";
-        player.ColorfulMat.color = {1, 0, 1, 1};
-        return player;
-    }
+    PlayerController& BuildPlayer(float ballSize = 1, float x = 0) { return BuildPlayerRig(ballSize, x); }
 
     // Presses the pointer at `from` and, on the next frame, moves it to `to` (still held).
     void Drag(Vector2 from, Vector2 to) {
