@@ -122,7 +122,7 @@ TEST_F(PlayerControllerTest, ASecondFallWithinTheSecondIsIgnored) {
     player.MakeFall();
     EXPECT_TRUE(player.isAlreadyFallen());
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), 0.3f);
-    EXPECT_FALSE(player.Name->gameObject().activeSelf());
+    EXPECT_FALSE(player.Name->enabled());
     EXPECT_EQ(input->DragDistance, 0);
     EXPECT_TRUE(input->Invalid);
 
@@ -137,7 +137,7 @@ TEST_F(PlayerControllerTest, ASecondFallWithinTheSecondIsIgnored) {
     // Up again one second after the first fall, not the second.
     RunFor(0.52, kStep);
     EXPECT_FALSE(player.isAlreadyFallen());
-    EXPECT_TRUE(player.Name->gameObject().activeSelf());
+    EXPECT_TRUE(player.Name->enabled());
     Steps(5);
     EXPECT_GT(glm::distance(Position(player), lying), 0.1f);
 }
