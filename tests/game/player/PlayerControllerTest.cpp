@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "player/QuorvelAnimationCharacter.h"
 #include "game/support/MatchFixture.h"
+#include "player/QuorvelAnimationCharacter.h"
 
 namespace snowroll {
 namespace {
@@ -53,6 +53,34 @@ TEST_F(PlayerControllerTest, WalkingGrowsTheBallTwiceAsFastBelowSizeOne) {
     const float large = growthOfOneStepFrom(1.01f);
     EXPECT_NEAR(large, (kStep / 5) * player.velocityFactor() * (4 - 1.01f), 1e-5);
     EXPECT_NEAR(small / large, 2 * 3.01f / 2.99f, 0.05f);
+}
+
+TEST_F(PlayerControllerTest, TheFingerSteersTheRacerAndLiftingItStands) {
+    PlayerController& player = Player(0.5f);
+    const Vector2 anchor{540, 960};
+    const Vector3 start = Position(player);
+    Drag(anchor, anchor + Vector2(0, 200));
+    RunFor(1, kStep);
+    const Vector3 afterUp = Position(player);
+    EXPECT_NEAR(afterUp.z - start.z, 5, 0.3f);  // walking speed 5 along the track
+    EXPECT_NEAR(afterUp.x, start.x, 1e-3);
+
+    // A drag to the right turns the racer to +x.
+    Input::QueueMove(anchor + Vector2(200, 0));
+    RunFor(1, kStep);
+    const Vector3 afterRight = Position(player);
+    EXPECT_NEAR(afterRight.x - afterUp.x, 5, 0.3f);
+    EXPECT_NEAR(afterRight.z, afterUp.z, 0.25f);  // the step of the turn still walks the old way
+    EXPECT_NEAR(player.transform().forward().x, 1, 1e-4);
+
+    Release();
+    Steps(2);
+    const float size = player.GetSnowBallSize();
+    EXPECT_GT(size, 1.5f);
+    const Vector3 released = Position(player);
+    Steps(25);
+    EXPECT_NEAR(glm::distance(Position(player), released), 0, 1e-4);
+    EXPECT_FLOAT_EQ(player.GetSnowBallSize(), size);
 }
 
 TEST_F(PlayerControllerTest, AWalkingBallApproachesTheLargestSizeAndNeverPassesIt) {
