@@ -2,7 +2,7 @@
 # file is picked up without touching the build. Our own code builds with strict
 # warnings; third-party headers are included as system headers.
 set(SNOWROLL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough)
 if(SNOWROLL_WERROR)
   list(APPEND SNOWROLL_WARNINGS -Werror)

@@ -1,0 +1,39 @@
+#pragma once
+// The headless run's trace: one JSON object per line, on stdout or in a file.
+//   {"t":1.52,"kind":"log","level":"info","text":"Loading Scene"}
+//   {"t":1.52,"kind":"event","name":"LevelStart_1"}
+//   {"t":1.5,"kind":"sample","name":"Player/SnowBall.transform.localScale.x","value":0.83}
+//   {"t":0.02,"kind":"scene","name":"GamePlay","mode":"single"}
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace snowroll {
+
+class Trace {
+public:
+    // "-" writes to stdout.
+    bool Open(const std::string& target);
+    ~Trace();
+
+    void LogLine(double t, bool error, std::string_view text);
+    void Event(double t, std::string_view name);
+    void Sample(double t, std::string_view name, double value);
+    void Sample(double t, std::string_view name, std::string_view value);
+    void SampleBool(double t, std::string_view name, bool value);
+    void SampleMissing(double t, std::string_view name);
+    void Scene(double t, std::string_view name, std::string_view mode);
+
+private:
+    void Write(const std::string& line);
+    std::FILE* out_ = nullptr;
+    bool owned_ = false;
+};
+
+// A JSON string literal with every needed escape.
+std::string JsonString(std::string_view text);
+// The shortest text that reads back as the same number (times rounded to microseconds).
+std::string JsonNumber(double value);
+std::string JsonTime(double seconds);
+
+}  // namespace snowroll

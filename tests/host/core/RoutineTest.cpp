@@ -1,0 +1,176 @@
+#include <string>
+#include <vector>
+
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "support/WorldFixture.h"
+
+namespace snowroll {
+namespace {
+
+// Records at which frame and time each step of its routines ran.
+class Waiter : public Behaviour {
+    SNOWROLL_BEHAVIOUR(Waiter)
+public:
+    std::vector<std::string> marks;
+    bool flag = false;
+
+    void Mark(const std::string& what) {
+        marks.push_back(what + "@" + std::to_string(Time::frameCount()));
+    }
+    Routine WaitSeconds(double s) {
+        Mark("begin");
+        co_await wait::Seconds(s);
+        Mark("end");
+    }
+    Routine WaitFrame() {
+        co_await wait::NextFrame();
+        Mark("frame");
+    }
+    Routine WaitEndOfFrame() {
+        co_await wait::EndOfFrame();
+        Mark("eof");
+    }
+    Routine WaitStep() {
+        co_await wait::NextPhysicsStep();
+        Mark("step");
+    }
+    Routine WaitFlag() {
+        co_await wait::Until([this] { return flag; });
+        Mark("flag");
+    }
+    Routine Inner() {
+        Mark("inner-begin");
+        co_await wait::NextFrame();
+        Mark("inner-end");
+    }
+    Routine Outer() {
+        co_await Inner();
+        Mark("outer-end");
+    }
+    Routine Forever() {
+        for (;;) co_await wait::NextFrame();
+    }
+    void Ping() { Mark("ping"); }
+    void Update() override { Mark("update"); }
+};
+SNOWROLL_REGISTER(Waiter, {}, {SNOWROLL_METHOD(Waiter, Ping)})
+
+class RoutineTest : public test::WorldFixture {
+protected:
+    Waiter& NewWaiter() {
+        auto& w = Make("W").AddComponent<Waiter>();
+        world->Tick(1.0f / 60);  // Start has run
+        w.marks.clear();
+        return w;
+    }
+    static bool Has(const Waiter& w, const std::string& mark) {
+        return std::find(w.marks.begin(), w.marks.end(), mark) != w.marks.end();
+    }
+};
+
+TEST_F(RoutineTest, EachWaitResumesAtItsMoment) {
+    auto& w = NewWaiter();
+    const int f = Time::frameCount();
+    w.StartRoutine(w.WaitFrame());
+    w.StartRoutine(w.WaitEndOfFrame());
+    w.StartRoutine(w.WaitStep());
+    world->Tick(0.001f);  // no physics step this frame
+    world->Tick(0.02f);   // one step
+    const std::string next = std::to_string(f + 1), after = std::to_string(f + 2);
+    EXPECT_EQ(w.marks, (std::vector<std::string>{"update@" + next, "frame@" + next, "eof@" + next,
+                                                 "step@" + after, "update@" + after}));
+}
+
+TEST_F(RoutineTest, SecondsResumeOnTheFirstFrameAtOrAfterTheTime) {
+    struct Case {
+        double wait;
+        float frame;
+        int framesUntilEnd;
+    };
+    for (const Case c : {Case{0.0, 0.1f, 1}, Case{0.25, 0.1f, 3}, Case{0.3, 0.1f, 3}, Case{1.0, 1.0f / 60, 60}}) {
+        SCOPED_TRACE(c.wait);
+        auto& w = NewWaiter();
+        const int f = Time::frameCount();
+        w.StartRoutine(w.WaitSeconds(c.wait));
+        for (int i = 0; i < c.framesUntilEnd + 2; ++i) world->Tick(c.frame);
+        EXPECT_TRUE(Has(w, "end@" + std::to_string(f + c.framesUntilEnd)));
+        GameObject::Destroy(&w.gameObject());
+    }
+}
+
+TEST_F(RoutineTest, TimeScaleZeroHoldsScaledWaitsAndDelayedCalls) {
+    auto& w = NewWaiter();
+    w.StartRoutine(w.WaitSeconds(0.5));
+    w.Invoke("Ping", 0.5f);
+    world->SetTimeScale(0);
+    Frames(120);
+    EXPECT_FALSE(Has(w, "end@" + std::to_string(Time::frameCount())));
+    EXPECT_TRUE(w.IsInvoking("Ping"));
+    world->SetTimeScale(1);
+    RunFor(0.55);
+    EXPECT_FALSE(w.IsInvoking("Ping"));
+    EXPECT_EQ(std::count_if(w.marks.begin(), w.marks.end(), [](auto& m) { return m.rfind("ping", 0) == 0; }), 1);
+}
+
+TEST_F(RoutineTest, UntilIsCheckedEachFrame) {
+    auto& w = NewWaiter();
+    w.StartRoutine(w.WaitFlag());
+    Frames(5);
+    EXPECT_EQ(world->RunningRoutineCount(), 1u);
+    w.flag = true;
+    Frames(1);
+    EXPECT_EQ(world->RunningRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
+    auto& w = NewWaiter();
+    const int f = Time::frameCount();
+    w.StartRoutine(w.Outer());
+    EXPECT_TRUE(Has(w, "inner-begin@" + std::to_string(f)));
+    Frames(1);
+    EXPECT_TRUE(Has(w, "inner-end@" + std::to_string(f + 1)));
+    EXPECT_TRUE(Has(w, "outer-end@" + std::to_string(f + 1)));
+}
+
+TEST_F(RoutineTest, RoutinesEndWithStopDeactivationAndDestruction) {
+    auto& a = NewWaiter();
+    auto h1 = a.StartRoutine(a.Forever());
+    auto h2 = a.StartRoutine(a.Forever());
+    a.StopRoutine(h1);
+    EXPECT_FALSE(a.IsRunning(h1));
+    EXPECT_TRUE(a.IsRunning(h2));
+    a.StopAllRoutines();
+    EXPECT_FALSE(a.IsRunning(h2));
+
+    auto h3 = a.StartRoutine(a.Forever());
+    a.SetEnabled(false);  // a disabled behaviour keeps its routines
+    Frames(2);
+    EXPECT_TRUE(a.IsRunning(h3));
+    a.gameObject().SetActive(false);
+    EXPECT_FALSE(a.IsRunning(h3));
+
+    a.gameObject().SetActive(true);
+    auto h4 = a.StartRoutine(a.Forever());
+    GameObject::Destroy(&a.gameObject());
+    Frames(1);
+    EXPECT_FALSE(world->IsRunning(h4));
+}
+
+TEST_F(RoutineTest, UnknownDelayedCallIsAnErrorNotACrash) {
+    auto& w = NewWaiter();
+    LogCapture log;
+    w.Invoke("NoSuchMethod", 0.1f);
+    EXPECT_TRUE(log.ContainsError("NoSuchMethod"));
+    Frames(10);
+}
+
+TEST_F(RoutineTest, ALongChainOfFrameWaitsDoesNotGrowTheStack) {
+    auto& w = NewWaiter();
+    w.StartRoutine(w.Forever());
+    Frames(5000);
+    EXPECT_EQ(world->RunningRoutineCount(), 1u);
+}
+
+}  // namespace
+}  // namespace snowroll
