@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -135,7 +137,7 @@ TEST(DamagedStoreTwice, ANameTakenByAnyOfTheThreeFilesIsSkipped) {
 
 // The shared-memory file is an index SQLite rebuilds whenever it looks at the
 // log, so only its move is checked, not its bytes.
-TEST(DamagedStoreTwice, ItsLogAndSharedMemoryFilesMoveWithIt) {
+TEST(DamagedStoreLog, ItsLogAndSharedMemoryFilesMoveWithIt) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite3";
     WriteBytes(file, "not a store");
@@ -149,6 +151,46 @@ TEST(DamagedStoreTwice, ItsLogAndSharedMemoryFilesMoveWithIt) {
     EXPECT_EQ(ReadBytes(moved.string() + "-wal"), "stale log");
     EXPECT_TRUE(fs::exists(moved.string() + "-shm"));
     EXPECT_EQ(store.GetInt("Gold"), 10);
+}
+
+// A writer that died leaves committed pages in the log. Looking at a damaged
+// file must not fold them into it: the moved file and its log stay as found.
+TEST(DamagedStoreLog, APendingLogIsNotFoldedIntoTheDamagedFile) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA journal_mode = WAL;"
+                                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, "
+                                    "WITHOUT ROWID;"
+                                    "PRAGMA user_version = 1;"
+                                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                                    "INSERT INTO prefs SELECT 'key' || i, printf('%0100d', i) FROM n;"
+                                    "PRAGMA wal_checkpoint(TRUNCATE);"
+                                    "INSERT INTO prefs VALUES ('zz', 1);",
+                                    nullptr, nullptr, nullptr);
+        _exit(rc == SQLITE_OK ? 0 : 1);  // without closing, as a crash would
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto log = fs::path(file.string() + "-wal");
+    ASSERT_GT(fs::file_size(log), 0u);
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 4u * 4096);
+    for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0x5a ^ (i * 7));
+    WriteBytes(file, bytes);
+    const std::string logBytes = ReadBytes(log);
+
+    PreferenceStore{file};
+    const fs::path moved = OnlyMovedFile(dir.path());
+    ASSERT_FALSE(moved.empty());
+    EXPECT_TRUE(ReadBytes(moved) == bytes) << "the damaged file was changed before it was moved";
+    EXPECT_TRUE(ReadBytes(moved.string() + "-wal") == logBytes) << "its log was changed before it was moved";
 }
 
 TEST(UnusableStore, ADirectoryInTheWayLeavesTheKeysInMemory) {
