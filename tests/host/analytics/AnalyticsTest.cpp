@@ -48,6 +48,15 @@ TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLinesAndToldToListeners) {
                                                     R"({"kind":"event","name":"odd \"name\"\n"})"}));
 }
 
+TEST_F(AnalyticsTest, TheEventLogSitsNextToTheStoresFile) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.db"));
+    EXPECT_EQ(Analytics::EventLogPath(), dir / "events.log");
+    AdsManager::AddEvent("LevelStart_1");
+    AdsManager::AddEvent("LevelFailed_1");
+    EXPECT_EQ(LogLines().size(), 2u);
+    PlayerPrefs::OpenInMemory();
+}
+
 TEST_F(AnalyticsTest, AnInMemoryStoreWritesNoEventLog) {
     EXPECT_TRUE(Analytics::EventLogPath().empty());
     EventCapture capture;
