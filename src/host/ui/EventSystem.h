@@ -10,6 +10,8 @@ class EventSystem {
 public:
     static GameObject* currentSelectedGameObject();
     static void SetSelectedGameObject(GameObject* selected);
+    // Clears the selection when it is this object (hidden or not).
+    static void Deselect(const GameObject& object);
 };
 
 }  // namespace snowroll

@@ -1,0 +1,83 @@
+#include "host/analytics/Analytics.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "host/core/Log.h"
+#include "host/core/World.h"
+#include "host/prefs/PlayerPrefs.h"
+
+namespace snowroll {
+namespace {
+
+constexpr const char* kEventLogName = "events.log";
+
+struct AnalyticsState {
+    std::map<int, Analytics::Listener> listeners;
+    int nextId = 1;
+    std::optional<std::filesystem::path> directory;  // empty optional: next to the store
+    std::filesystem::path failedPath;                // reported once
+};
+
+AnalyticsState& State() {
+    static AnalyticsState state;
+    return state;
+}
+
+void AppendToLog(std::string_view name) {
+    const std::filesystem::path path = Analytics::EventLogPath();
+    if (path.empty()) return;
+    nlohmann::json line{{"kind", "event"}, {"name", std::string(name)}};
+    if (World* world = World::Current()) line["time"] = world->clock().time;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream out(path, std::ios::app);
+    if (out) out << line.dump() << '\n';
+    if (!out && State().failedPath != path) {
+        State().failedPath = path;
+        Log::Error("analytics: cannot append to {}", path.string());
+    }
+}
+
+}  // namespace
+
+void Analytics::DesignEvent(std::string_view name) {
+    AppendToLog(name);
+    // A listener may remove itself while it is told.
+    const auto listeners = State().listeners;
+    for (const auto& [id, listener] : listeners) listener(name);
+}
+
+int Analytics::AddListener(Listener listener) {
+    const int id = State().nextId++;
+    State().listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Analytics::RemoveListener(int id) { State().listeners.erase(id); }
+
+void Analytics::SetEventDirectory(const std::filesystem::path& directory) { State().directory = directory; }
+
+void Analytics::UseStoreDirectory() { State().directory.reset(); }
+
+std::filesystem::path Analytics::EventLogPath() {
+    const auto& chosen = State().directory;
+    if (chosen) return chosen->empty() ? std::filesystem::path{} : *chosen / kEventLogName;
+    const PreferenceStore& store = PlayerPrefs::Current();
+    if (!store.IsPersistent()) return {};
+    return store.FilePath().parent_path() / kEventLogName;
+}
+
+EventCapture::EventCapture()
+    : id_(Analytics::AddListener([this](std::string_view name) { events_.emplace_back(name); })) {}
+
+EventCapture::~EventCapture() { Analytics::RemoveListener(id_); }
+
+bool EventCapture::Contains(std::string_view name) const {
+    return std::find(events_.begin(), events_.end(), name) != events_.end();
+}
+
+}  // namespace snowroll

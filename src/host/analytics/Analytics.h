@@ -1,0 +1,50 @@
+#pragma once
+// A stand-in for the analytics service: design events by name. Each event is
+// told to every listener (the headless trace prints them) and appended as one
+// JSON line to "events.log" in the event directory. Sending never fails the
+// game: a log that cannot be written is one error in the log.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace snowroll {
+
+class Analytics {
+public:
+    using Listener = std::function<void(std::string_view name)>;
+
+    static void DesignEvent(std::string_view name);
+
+    // Listeners are told of every event; the returned id removes them again.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
+    // Where "events.log" is written. Until a directory is chosen, the log sits
+    // next to the preference store's file, and an in-memory store writes none.
+    // An empty path writes no file.
+    static void SetEventDirectory(const std::filesystem::path& directory);
+    static void UseStoreDirectory();
+    // The file the next event goes to; empty when none is written.
+    static std::filesystem::path EventLogPath();
+};
+
+// Collects the design events sent while it lives; tests assert on them.
+class EventCapture {
+public:
+    EventCapture();
+    ~EventCapture();
+    EventCapture(const EventCapture&) = delete;
+    EventCapture& operator=(const EventCapture&) = delete;
+
+    const std::vector<std::string>& Events() const { return events_; }
+    bool Contains(std::string_view name) const;
+    void Clear() { events_.clear(); }
+
+private:
+    std::vector<std::string> events_;
+    int id_;
+};
+
+}  // namespace snowroll

@@ -1,0 +1,21 @@
+#pragma once
+// The layout rectangle of an interface element, relative to its parent's:
+// anchors as fractions of the parent (0..1, origin at the bottom left), the
+// position of the pivot from the anchors in reference pixels, and the size
+// beyond the anchored area.
+#include "host/core/Behaviour.h"
+#include "host/core/Math.h"
+
+namespace snowroll {
+
+class RectTransform : public Behaviour {
+    SNOWROLL_BEHAVIOUR(RectTransform)
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition{0, 0};
+    Vector2 sizeDelta{100, 100};
+    Vector2 pivot{0.5f, 0.5f};
+};
+
+}  // namespace snowroll

@@ -1,0 +1,10 @@
+#include "host/ui/Text.h"
+
+namespace snowroll {
+
+SNOWROLL_REGISTER(Text,
+                  {SNOWROLL_FIELD(Text, text), SNOWROLL_FIELD(Text, color), SNOWROLL_FIELD(Text, fontSize),
+                   SNOWROLL_FIELD(Text, alignment)},
+                  {})
+
+}  // namespace snowroll

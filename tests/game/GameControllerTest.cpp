@@ -1,0 +1,285 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/MatchFixture.h"
+#include "host/core/Log.h"
+#include "host/core/Random.h"
+#include "match/SavedKeys.h"
+#include "rivals/AIController.h"
+#include "rivals/AIEnvironmentData.h"
+#include "rivals/AIInputController.h"
+#include "services/AdsManager.h"
+
+namespace snowroll {
+namespace {
+
+using test::MatchFixture;
+
+class GameControllerTest : public MatchFixture {};
+
+TEST_F(GameControllerTest, LevelPastTheLastWrapsToARandomEarlierOneNeverTheLast) {
+    GameController& match = MakeMatch(5);  // levels 1 to 4
+    Random::InitState(7);
+    std::set<int> stored;
+    for (int i = 0; i < 200; ++i) {
+        match.SetCurrentlySelectedLevel(5);
+        stored.insert(saved::LevelNumber.Get());
+    }
+    EXPECT_EQ(stored, (std::set<int>{1, 2, 3}));
+
+    match.SetCurrentlySelectedLevel(4);
+    EXPECT_EQ(match.CurrentlySelectedLevel(), 4);
+}
+
+TEST_F(GameControllerTest, LevelBelowOneIsRefusedWithAnError) {
+    GameController& match = MakeMatch(5);
+    match.SetCurrentlySelectedLevel(3);
+    LogCapture log;
+    match.SetCurrentlySelectedLevel(0);
+    EXPECT_EQ(match.CurrentlySelectedLevel(), 1);
+    EXPECT_TRUE(log.ContainsError("level 0 does not exist"));
+}
+
+TEST_F(GameControllerTest, SetLevelRefreshesTheLevelLabel) {
+    GameController& match = MakeMatch();
+    Frames(1);
+    EXPECT_EQ(levelLabel->text, "LEVEL 1");
+    match.SetLevel(7);
+    EXPECT_EQ(levelLabel->text, "LEVEL 7");
+}
+
+TEST_F(GameControllerTest, FreshStoreReadsOfTheControllersProperties) {
+    GameController& match = MakeMatch();
+    EXPECT_EQ(match.CurrentlySelectedLevel(), 1);
+    EXPECT_EQ(match.CurrentlySelectedPlayer(), 0);
+    EXPECT_EQ(match.OppoFillAmount(), 0.0f);
+    EXPECT_EQ(match.CurrentBigEnemyIndex(), -1);
+}
+
+TEST_F(GameControllerTest, OppoFillAmountIsClampedStoredAndShown) {
+    GameController& match = MakeMatch();
+    Image& filler = Make("OppoFiller").AddComponent<Image>();
+    ui->OppoFiller = &filler;
+    struct Case {
+        float assigned, expected;
+    };
+    for (const Case& c : {Case{1.4f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.35f, 0.35f}}) {
+        match.SetOppoFillAmount(c.assigned);
+        EXPECT_EQ(saved::OppoFillAmount.Get(), c.expected) << c.assigned;
+        EXPECT_EQ(filler.FillAmount(), c.expected) << c.assigned;
+    }
+}
+
+TEST_F(GameControllerTest, CompletionRewardsTheLevelTimesTheMultiplier) {
+    struct Case {
+        int level;
+        int patches;  // each numbered patch the thrown ball rolls over adds 0.1
+        float multiplier;
+        int reward;
+    };
+    GameController& match = MakeMatch(13);
+    for (const Case& c : {Case{7, 0, 0.3f, 910}, Case{1, 0, 0.0f, 100}, Case{12, 3, 0.0f, 1560}}) {
+        match.SetCurrentlySelectedLevel(c.level);
+        match.IncentiveMultiplier = c.multiplier;
+        for (int i = 0; i < c.patches; ++i) match.IncentiveMultiplier += 0.1f;
+        match.GameMode = Mode::Play;
+        match.GameCompleted();
+        EXPECT_EQ(match.AwardedCash, c.reward) << "level " << c.level;
+        EXPECT_EQ(ui->earnedCash, c.reward);
+        EXPECT_EQ(match.GameMode, Mode::Pause);
+        EXPECT_TRUE(events.Contains("LevelComplete_" + std::to_string(c.level)));
+    }
+    EXPECT_TRUE(completionPanel->activeSelf());
+    // The next level is the completion screen's to choose.
+    EXPECT_EQ(match.CurrentlySelectedLevel(), 12);
+}
+
+TEST_F(GameControllerTest, FailureShowsItsPanelOneSecondAfterTheWait) {
+    for (int wait : {0, 4}) {
+        GameController& match = MakeMatch();
+        Frames(1);
+        match.GameMode = Mode::Play;
+        const double started = world->clock().time;
+        match.StartRoutine(match.GameFailed(wait));
+        RunFor(wait + 1 - 0.05);
+        EXPECT_FALSE(failurePanel->activeSelf()) << wait;
+        EXPECT_EQ(match.GameMode, Mode::Play);
+        RunFor(0.1);
+        EXPECT_TRUE(failurePanel->activeSelf()) << wait;
+        EXPECT_NEAR(world->clock().time - started, wait + 1, 0.1);
+        EXPECT_EQ(match.GameMode, Mode::Pause);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GameControllerTest, FailureRoutineOutlivesTheObjectThatAskedForIt) {
+    GameController& match = MakeMatch();
+    Frames(1);
+    GameObject& finish = Make("Finish");
+    match.StartRoutine(match.GameFailed(1));
+    GameObject::Destroy(&finish);
+    RunFor(2.1);
+    EXPECT_TRUE(failurePanel->activeSelf());
+}
+
+TEST_F(GameControllerTest, LevelEventsAreSentWithoutAnAdsManager) {
+    ASSERT_EQ(AdsManager::Instance, nullptr);
+    GameController& match = MakeMatch();
+    match.SetCurrentlySelectedLevel(3);
+    Frames(1);
+    match.GameCompleted();
+    match.StartRoutine(match.GameFailed(0));
+    RunFor(1.1);
+    EXPECT_EQ(events.Events(), (std::vector<std::string>{"LevelStart_3", "LevelComplete_3", "LevelFailed_3"}));
+}
+
+TEST_F(GameControllerTest, WithAnAdsManagerTheFailureAlsoSendsItsInterstitialEvent) {
+    Make("AdsManager").AddComponent<AdsManager>();
+    GameController& match = MakeMatch();
+    Frames(1);
+    events.Clear();
+    match.StartRoutine(match.GameFailed(0));
+    RunFor(1.1);
+    EXPECT_EQ(events.Events(), (std::vector<std::string>{"INT_GameFail", "LevelFailed_1"}));
+}
+
+TEST_F(GameControllerTest, PlayerIsNamedFromTheSavedNameOrPlayer) {
+    struct Case {
+        std::string saved, shown;
+    };
+    for (const Case& c : {Case{"", "Player"}, Case{"ZOE", "ZOE"}}) {
+        saved::PlayerName.Set(c.saved);
+        GameController& match = MakeMatch();
+        Frames(1);
+        EXPECT_EQ(playerName->text, c.shown);
+        EXPECT_EQ(match.playerDefaultName, c.shown);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GameControllerTest, NameEntryIsUpperCasedAndAnEmptyEntryPutsTheDefaultBack) {
+    struct Case {
+        std::string saved, typed, shown;
+    };
+    for (const Case& c :
+         {Case{"", "ada", "ADA"}, Case{"", "", "Player"}, Case{"ZOE", "", "ZOE"}, Case{"ZOE", "Ben 2", "BEN 2"}}) {
+        saved::PlayerName.Set(c.saved);
+        GameController& match = MakeMatch();
+        Frames(1);
+        field->SetText(c.typed);
+        match.OnEnterNewName(c.typed);
+        EXPECT_EQ(playerName->text, c.shown) << c.typed;
+        EXPECT_EQ(saved::PlayerName.Get(), c.shown) << c.typed;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GameControllerTest, NameFieldEndOfEditReachesTheController) {
+    GameController& match = MakeMatch();
+    field->onEndEdit.push_back({&match.gameObject(), "", "OnEnterNewName", ""});
+    Frames(1);
+    field->BeginEdit();
+    field->SetText("kai");
+    field->EndEdit();
+    EXPECT_EQ(playerName->text, "KAI");
+    EXPECT_EQ(saved::PlayerName.Get(), "KAI");
+}
+
+TEST_F(GameControllerTest, SavedNameSetHidesTheNameField) {
+    for (const char* stored : {"true", "T"}) {
+        PlayerPrefs::SetString("NameSet", stored);
+        MakeMatch();
+        Frames(1);
+        EXPECT_EQ(field->gameObject().activeSelf(), std::string(stored) != "true") << stored;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GameControllerTest, HiddenSkinIndexIsTheFirstHiddenSkinOrTheThumbnailCount) {
+    GameController& match = MakeMatch();
+    ui->OppoThumbnails.assign(11, "skin");
+    EXPECT_EQ(match.CurrentHiddenSkinIndex(), 1);  // an absent key counts as hidden
+    for (int skin = 1; skin <= 3; ++skin) saved::PlayerSkinIsHidden(skin).Set(false);
+    EXPECT_EQ(match.CurrentHiddenSkinIndex(), 4);
+    for (int skin = 1; skin <= 10; ++skin) saved::PlayerSkinIsHidden(skin).Set(false);
+    EXPECT_EQ(match.CurrentHiddenSkinIndex(), 11);
+}
+
+// Three rivals with their labels, trails and navigation, and the level's tuning.
+class RivalSetupTest : public MatchFixture {
+protected:
+    AIController& MakeRival(const char* name, float x) {
+        GameObject& root = Make(name);
+        root.transform().SetPosition({x, 1.5f, -4});
+        AIController& rival = root.AddComponent<AIController>();
+        rival.Name = &Make("Name", &root).AddComponent<TextMesh>();
+        rival.trailRenderer = &Make("Trail", &root).AddComponent<TrailRenderer>();
+        rival.inputController = &root.AddComponent<AIInputController>();
+        return rival;
+    }
+
+    void MakeRace(int rivals) {
+        GameController& match = MakeMatch();
+        blue = &MakeRival("BlueAI", 3);
+        green = &MakeRival("GreenAI", 5);
+        yellow = &MakeRival("YellowAI", 7);
+        match.blueAI = blue;
+        match.greenAI = green;
+        match.YellowAI = yellow;
+        match.playerController->transform().SetPosition({-2, 0.5f, -6});
+        AIEnvironmentData& tuning = Make("AIEnvironmentData").AddComponent<AIEnvironmentData>();
+        tuning.EnemySpeed = 7;
+        tuning.FillSpeed = 9;
+        tuning.TotalNumberOfEnemies = rivals;
+        Frames(1);
+    }
+
+    AIController* blue = nullptr;
+    AIController* green = nullptr;
+    AIController* yellow = nullptr;
+};
+
+TEST_F(RivalSetupTest, EveryRivalTakesTheLevelsSpeedAndFillTime) {
+    MakeRace(3);
+    for (AIController* rival : {blue, green, yellow}) {
+        EXPECT_EQ(rival->Speed, 7);
+        EXPECT_EQ(rival->TotalFillTime, 9);
+    }
+    EXPECT_EQ(game->YellowAI.Get(), yellow);
+    EXPECT_EQ(blue->transform().position().x, 3);
+}
+
+TEST_F(RivalSetupTest, TwoRivalsRemoveYellowAndLineTheRacersUp) {
+    MakeRace(2);
+    EXPECT_FALSE(yellow->gameObject().activeSelf());
+    EXPECT_FALSE(game->YellowAI);
+    EXPECT_EQ(yellow->Speed, 7);  // tuned before it left
+    struct Case {
+        Transform* racer;
+        Vector3 expected;
+        TrailRenderer* trail;
+    };
+    for (const Case& c : {Case{&blue->transform(), {10, 1.5f, -4}, blue->trailRenderer.Get()},
+                          Case{&game->playerController->transform(), {0, 0.5f, -6}, playerTrail},
+                          Case{&green->transform(), {-10, 1.5f, -4}, green->trailRenderer.Get()}}) {
+        EXPECT_EQ(c.racer->position(), c.expected) << c.racer->gameObject().name();
+        EXPECT_EQ(c.trail->clearCount(), 1) << c.racer->gameObject().name();
+    }
+}
+
+TEST_F(RivalSetupTest, RivalsAreNamedFromTheListAndTheMatchStarts) {
+    MakeRace(2);
+    const std::set<std::string> pool(game->names.begin(), game->names.end());
+    EXPECT_TRUE(pool.count(blue->Name->text));
+    EXPECT_TRUE(pool.count(green->Name->text));
+    game->OnGameStart();
+    EXPECT_EQ(game->GameMode, Mode::Play);
+}
+
+}  // namespace
+}  // namespace snowroll
