@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "game/support/PlayerRunnerFixture.h"
 #include "host/render/Camera.h"
 #include "player/CameraController.h"
 #include "player/SmoothFollow.h"
-#include "game/support/MatchFixture.h"
 
 namespace snowroll {
 namespace {
 
-class CameraRigTest : public test::MatchFixture {
+class CameraRigTest : public test::PlayerRunnerFixture {
 protected:
     void SetUp() override {
-        MatchFixture::SetUp();
+        PlayerRunnerFixture::SetUp();
         cameraObject = &Make("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<Camera>();

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "game/support/MatchFixture.h"
+#include "game/support/PlayerRunnerFixture.h"
 
 namespace snowroll {
 namespace {
 
 constexpr Vector2 kAnchor{540, 960};
 
-class InputControllerTest : public test::MatchFixture {
+class InputControllerTest : public test::PlayerRunnerFixture {
 protected:
     void SetUp() override {
-        MatchFixture::SetUp();
+        PlayerRunnerFixture::SetUp();
         input = &BuildInput();
         Steps(1);
     }
@@ -115,7 +115,7 @@ TEST_F(InputControllerTest, ACancelledTouchStaysStoppedUntilTheNextPress) {
 
 struct BlockCase {
     const char* name;
-    void (*block)(test::MatchFixture&, InputController&, GameController&);
+    void (*block)(test::PlayerRunnerFixture&, InputController&, GameController&);
 };
 
 class BlockedInputTest : public InputControllerTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -129,13 +129,13 @@ TEST_P(BlockedInputTest, DoesNotSteer) {
 
 INSTANTIATE_TEST_SUITE_P(Blockers, BlockedInputTest,
                          ::testing::Values(BlockCase{"SelectedInterfaceElement",
-                                                     [](test::MatchFixture&, InputController&, GameController&) {
+                                                     [](test::PlayerRunnerFixture&, InputController&, GameController&) {
                                                          EventSystem::SetSelectedGameObject(
                                                              &GameObject::Create("StartButton"));
                                                      }},
-                                           BlockCase{"NoInput", [](test::MatchFixture&, InputController& in,
+                                           BlockCase{"NoInput", [](test::PlayerRunnerFixture&, InputController& in,
                                                                    GameController&) { in.MakeInputStop(); }},
-                                           BlockCase{"Paused", [](test::MatchFixture&, InputController&,
+                                           BlockCase{"Paused", [](test::PlayerRunnerFixture&, InputController&,
                                                                   GameController& gc) { gc.GameMode = Mode::Pause; }}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "game/support/MatchFixture.h"
+#include "game/support/PlayerRunnerFixture.h"
 #include "player/QuorvelAnimationCharacter.h"
 
 namespace snowroll {
 namespace {
 
-class PlayerControllerTest : public test::MatchFixture {
+class PlayerControllerTest : public test::PlayerRunnerFixture {
 protected:
     void SetUp() override {
-        MatchFixture::SetUp();
+        PlayerRunnerFixture::SetUp();
         BuildFloor();
         input = &BuildInput();
         sounds = &BuildSounds();

@@ -5,6 +5,7 @@
 #include "audio/Sounds.h"
 #include "game/support/PlayerRig.h"
 #include "host/input/Input.h"
+#include "host/prefs/PlayerPrefs.h"
 #include "host/ui/EventSystem.h"
 #include "match/GameController.h"
 #include "player/InputController.h"
@@ -12,13 +13,15 @@
 
 namespace snowroll::test {
 
-class MatchFixture : public WorldFixture {
+class PlayerRunnerFixture : public WorldFixture {
 protected:
     static constexpr float kStep = 0.02f;  // one physics step per frame
 
     void SetUp() override {
+        PlayerPrefs::OpenInMemory();
         WorldFixture::SetUp();
         match = std::make_unique<GameController>();
+        match->Levels.resize(11);
         match->GameMode = Mode::Play;
         GameController::Instance = match.get();
         match->SetCurrentlySelectedLevel(1);
