@@ -38,8 +38,6 @@ void PlayerController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-// ---- each physics step ---------------------------------------------------------
-
 void PlayerController::FixedUpdate() {
     // 1. How fast the mover really went, as a share of the walking speed.
     const float speedNow = _charController ? glm::length(_charController->velocity()) : 0.0f;
@@ -157,16 +155,12 @@ void PlayerController::LateUpdate() {
     if (Name && camera) Name->transform().LookAt(camera->transform().position());
 }
 
-// ---- fall state ---------------------------------------------------------------
-
 bool PlayerController::isAlreadyFallen() const { return GetAnimatorBool("Fall"); }
 
 void PlayerController::SetIsAlreadyFallen(bool fallen) {
     if (fallen) SetLayer1Weight(0);
     SetAnimatorBool("Fall", fallen);
 }
-
-// ---- size ---------------------------------------------------------------------
 
 float PlayerController::GetSnowBallSize() const { return SnowBall ? SnowBall->transform().localScale().x : 0.0f; }
 
@@ -224,8 +218,6 @@ void PlayerController::NormalizeTheBallScale() {
     // 5. Put the mesh back, as it stands in the world.
     mesh.SetParent(&holder, true);
 }
-
-// ---- movement and state ---------------------------------------------------------
 
 void PlayerController::MakePlayerSpeedHigh(float newSpeed) {
     if (!IsSpeedBoosted) moveSpeed = newSpeed;
@@ -300,8 +292,6 @@ void PlayerController::ChangeViewAngleDefault() {
     if (_charController) _charController->transform().SetLocalRotation(Quaternion(1, 0, 0, 0));
 }
 
-// ---- timed routines -------------------------------------------------------------
-
 Routine PlayerController::MakePlayerSpeedBoostUp() {
     // 1. Faster walking and faster growth for 15 s.
     MakePlayerSpeedHigh(Speed * 1.7f);
@@ -354,8 +344,6 @@ Routine PlayerController::MakeSnowBallThrow() {
                 Vector3(h * glm::distance(p0, holder.position()) * (maxSnowBallSize - GetSnowBallSize()) * 1000, 0, 0));
     }
 }
-
-// ---- helpers --------------------------------------------------------------------
 
 void PlayerController::SetLayer1Weight(float weight) {
     if (_animator) _animator->SetLayerWeight(1, weight);

@@ -77,7 +77,7 @@ public:
     bool isAlreadyFallen() const;
     void SetIsAlreadyFallen(bool fallen);
 
-    // ---- size
+    // Size operations; each acts on all three axes alike.
     float GetSnowBallSize() const;
     void SetSnowBallSizeOnAddition(float factor);
     void SetSnowBallSizeOnSubtraction(float factor);
@@ -87,7 +87,7 @@ public:
     void PlaySnowBallParticles();
     void NormalizeTheBallScale();
 
-    // ---- movement and state
+    // Movement and state operations.
     void MakePlayerSpeedHigh(float newSpeed);
     void MakePlayerSpeedNormal();
     void StopSnowBallGrowthAndTrail() { CanGenerateSnowBall = false; }
