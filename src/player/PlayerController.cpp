@@ -281,11 +281,11 @@ void PlayerController::MakeFall() {
 
 Routine PlayerController::falling() {
     SetBallScale(Vector3(0));
-    if (Name) Name->gameObject().SetActive(false);
+    if (Name) Name->SetEnabled(false);
     SetIsAlreadyFallen(true);
     co_await wait::Seconds(1);
     SetIsAlreadyFallen(false);
-    if (Name) Name->gameObject().SetActive(true);
+    if (Name) Name->SetEnabled(true);
 }
 
 void PlayerController::ChangeViewAngle(const Vector3& Point) {

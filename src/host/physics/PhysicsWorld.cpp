@@ -1,0 +1,529 @@
+#include "host/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <tuple>
+
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/physics/CharacterController.h"
+#include "host/physics/ShapeOverlap.h"
+
+namespace snowroll {
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
+}
+
+constexpr float kMinDimension = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+constexpr int kLayers = 32;
+// After this many new colliders the broadphase tree is rebuilt in one go.
+constexpr size_t kRebuildAfterAdds = 64;
+
+// One level of the transform chain a collider's placement was computed from.
+struct ChainLink {
+    const Transform* transform;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool Matches(const Transform& t) const {
+        return transform == &t && position == t.localPosition() && rotation == t.localRotation() &&
+               scale == t.localScale();
+    }
+};
+
+enum class ReportKind { Exit, Enter, Stay };
+
+bool LayersMeet(const uint32_t* masks, int a, int b) {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return true;
+    return (masks[a] >> b) & 1u;
+}
+
+}  // namespace
+
+struct Collider::Body {
+    uint64_t id = 0;
+    Collider* collider = nullptr;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> btShape;
+    Vector4 btDimensions{-1};  // what btShape was built for
+    WorldShape shape;
+    LocalShape local{ShapeKind::Box};
+    Vector3 center{0};
+    std::vector<ChainLink> chain;
+    bool inWorld = false;
+    bool placed = false;
+    bool trigger = false;
+    int layer = 0;
+    GameObject* root = nullptr;
+    bool moving = false;
+    unsigned rootsEpoch = 0;
+};
+
+using Body = Collider::Body;
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w) : world(w) {
+        // Pairs are looked up per moving collider, never kept by the broadphase.
+        broadphase.m_deferedcollide = true;
+        for (auto& mask : layerMasks) mask = ~0u;
+    }
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
+
+    std::vector<std::unique_ptr<Body>> bodies;  // in the order colliders were first enabled
+    bool bodiesHaveGaps = false;
+    uint64_t nextId = 1;
+    size_t addsSinceRebuild = 0;
+    uint32_t layerMasks[kLayers];
+
+    struct Pair {
+        uint64_t a, b;  // body ids, a < b
+        Ref<Collider> first, second;
+        bool operator<(const Pair& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
+        bool SameAs(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    struct Report {
+        ReportKind kind;
+        Pair pair;
+    };
+    std::vector<Pair> entered;  // sorted
+    // Scratch, kept between steps to spare allocations.
+    std::vector<Body*> moving;
+    std::vector<Body*> found;
+    std::vector<std::pair<Body*, Body*>> candidates;
+    std::vector<Pair> touching;
+    std::vector<Report> reports;
+    std::vector<Pair> nextEntered;
+
+    std::unique_ptr<btCapsuleShape> sweepShape;
+    float sweepRadius = -1, sweepHalfHeight = -1;
+
+    bool LayersMeet(int a, int b) const { return snowroll::LayersMeet(layerMasks, a, b); }
+    bool CanReport(const Body& a, const Body& b) const {
+        if (!a.trigger && !b.trigger) return false;
+        if (!a.moving && !b.moving) return false;
+        if (a.moving && b.moving && a.root == b.root) return false;
+        return LayersMeet(a.layer, b.layer);
+    }
+
+    void Place(Body& body, unsigned rootsEpoch);
+    void UpdateShape(Body& body);
+    void CollectCandidates();
+    void Deliver(ReportKind kind, Collider& self, Collider& other);
+    static void Tell(ReportKind kind, Behaviour& listener, Collider& other);
+};
+
+namespace {
+
+struct CollectInBox : btBroadphaseAabbCallback {
+    std::vector<Body*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (auto* body = static_cast<Body*>(object->getUserPointer())) out->push_back(body);
+        return true;
+    }
+};
+
+// The closest solid surface a capsule sweep runs into, ignoring the mover's own
+// hierarchy, triggers and surfaces it moves along or away from.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const GameObject* ownRoot = nullptr;
+    int layer = 0;
+    const uint32_t* layerMasks = nullptr;
+    btVector3 direction;
+    const Body* best = nullptr;
+    btVector3 point, normal;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* body = static_cast<const Body*>(object->getUserPointer());
+        return body && body->inWorld && !body->trigger && body->root != ownRoot &&
+               LayersMeet(layerMasks, layer, body->layer);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? result.m_hitNormalLocal
+                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;
+        if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        best = static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
+        point = result.m_hitPointLocal;
+        normal = n;
+        return m_closestHitFraction;
+    }
+};
+
+GameObject* RootOf(const std::vector<ChainLink>& chain) {
+    return chain.empty() ? nullptr : &chain.back().transform->gameObject();
+}
+
+bool IsMovingRoot(const GameObject& root) {
+    return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
+}
+
+}  // namespace
+
+// ---- placement ----------------------------------------------------------------
+
+void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
+    Collider& collider = *body.collider;
+    body.trigger = collider.isTrigger;
+    body.layer = collider.layer;
+
+    // Only a changed transform chain or volume is placed again.
+    const Collider::LocalShape local = collider.localShape();
+    bool same = body.placed && local == body.local && collider.center == body.center;
+    size_t level = 0;
+    for (const Transform* t = &collider.transform(); same && t; t = t->parent(), ++level)
+        same = level < body.chain.size() && body.chain[level].Matches(*t);
+    same = same && level == body.chain.size();
+    if (!same) {
+        const GameObject* oldRoot = RootOf(body.chain);
+        body.chain.clear();
+        for (const Transform* t = &collider.transform(); t; t = t->parent())
+            body.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+        if (RootOf(body.chain) != oldRoot) body.rootsEpoch = 0;
+        body.local = local;
+        body.center = collider.center;
+        body.shape = collider.worldShape();
+        UpdateShape(body);
+        body.object.setWorldTransform(ToBt(body.shape.position, body.shape.rotation));
+        if (body.inWorld) collisionWorld.updateSingleAabb(&body.object);
+        body.placed = true;
+    }
+    if (body.rootsEpoch != rootsEpoch) {
+        body.root = RootOf(body.chain);
+        body.moving = body.root && IsMovingRoot(*body.root);
+        body.rootsEpoch = rootsEpoch;
+    }
+}
+
+void PhysicsWorld::Impl::UpdateShape(Body& body) {
+    const WorldShape& s = body.shape;
+    Vector4 dimensions;
+    switch (s.kind) {
+        case ShapeKind::Box:
+            dimensions = Vector4(glm::max(s.halfExtents, Vector3(kMinDimension)), 0);
+            break;
+        case ShapeKind::Sphere:
+            dimensions = Vector4(std::max(s.radius, kMinDimension), 0, 0, 1);
+            break;
+        case ShapeKind::Capsule:
+            dimensions = Vector4(std::max(s.radius, kMinDimension), 2 * s.halfHeight, static_cast<float>(s.axis), 2);
+            break;
+    }
+    if (body.btShape && dimensions == body.btDimensions) return;
+    const bool sameKind = body.btShape && dimensions.w == body.btDimensions.w;
+    body.btDimensions = dimensions;
+    if (s.kind == ShapeKind::Sphere && sameKind) {
+        static_cast<btSphereShape*>(body.btShape.get())->setUnscaledRadius(dimensions.x);
+        return;
+    }
+    std::unique_ptr<btCollisionShape> shape;
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            const Vector3 half(dimensions);
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+            shape = std::move(box);
+            break;
+        }
+        case ShapeKind::Sphere:
+            shape = std::make_unique<btSphereShape>(dimensions.x);
+            break;
+        case ShapeKind::Capsule:
+            if (s.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(dimensions.x, dimensions.y);
+            else if (s.axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(dimensions.x, dimensions.y);
+            else
+                shape = std::make_unique<btCapsuleShape>(dimensions.x, dimensions.y);
+            break;
+    }
+    body.object.setCollisionShape(shape.get());
+    body.btShape = std::move(shape);
+}
+
+// ---- the world ----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : impl_->bodies) {
+        if (!body) continue;
+        if (body->inWorld) impl_->collisionWorld.removeCollisionObject(&body->object);
+        if (body->collider) body->collider->body_ = nullptr;
+    }
+    impl_->bodies.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    World* world = World::Current();
+    return world ? world->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= kLayers || layerB < 0 || layerB >= kLayers) {
+        Log::Error("Physics: no layer pair {} / {} (layers are 0 to 31)", layerA, layerB);
+        return;
+    }
+    auto set = [&](int a, int b) {
+        if (ignore)
+            impl_->layerMasks[a] &= ~(1u << b);
+        else
+            impl_->layerMasks[a] |= 1u << b;
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const { return !impl_->LayersMeet(layerA, layerB); }
+
+size_t PhysicsWorld::ColliderCount() const {
+    return static_cast<size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b && b->inWorld; }));
+}
+
+std::vector<TriggerOverlap> PhysicsWorld::Overlaps() const {
+    std::vector<TriggerOverlap> out;
+    for (const auto& pair : impl_->entered)
+        if (pair.first && pair.second) out.push_back({pair.first.Get(), pair.second.Get()});
+    return out;
+}
+
+void PhysicsWorld::Attach(Collider& collider) {
+    Body* body = collider.body_;
+    if (!body) {
+        auto created = std::make_unique<Body>();
+        body = created.get();
+        body->id = impl_->nextId++;
+        body->collider = &collider;
+        body->object.setUserPointer(body);
+        collider.body_ = body;
+        impl_->bodies.push_back(std::move(created));
+        impl_->addsSinceRebuild++;
+    }
+    if (body->inWorld) return;
+    body->placed = false;
+    impl_->Place(*body, rootsEpoch_);
+    impl_->collisionWorld.addCollisionObject(&body->object);
+    body->inWorld = true;
+}
+
+void PhysicsWorld::Detach(Collider& collider) {
+    Body* body = collider.body_;
+    if (!body || !body->inWorld) return;
+    impl_->collisionWorld.removeCollisionObject(&body->object);
+    body->inWorld = false;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    Body* body = collider.body_;
+    if (!body) return;
+    Detach(collider);
+
+    // A destroyed collider leaves its overlaps now, while it still exists; the
+    // other side hears of it. (The other side is never in the same destroyed
+    // tree: colliders that share a root never report to each other.)
+    std::vector<Impl::Pair> leaving;
+    auto& entered = impl_->entered;
+    for (auto it = entered.begin(); it != entered.end();) {
+        if (it->a == body->id || it->b == body->id) {
+            leaving.push_back(*it);
+            it = entered.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& pair : leaving) {
+        Collider* other = pair.first.Get() == &collider ? pair.second.Get() : pair.first.Get();
+        if (!other || !other->body_) continue;
+        // Only the collider is going (its object stays): its object hears too.
+        if (!collider.gameObject().isDestroyed()) impl_->Deliver(ReportKind::Exit, collider, *other);
+        impl_->Deliver(ReportKind::Exit, *other, collider);
+    }
+
+    collider.body_ = nullptr;
+    for (auto& slot : impl_->bodies)
+        if (slot.get() == body) slot.reset();
+    impl_->bodiesHaveGaps = true;
+}
+
+void PhysicsWorld::Sync(Collider& collider) {
+    if (collider.body_ && collider.body_->inWorld) impl_->Place(*collider.body_, rootsEpoch_);
+}
+
+bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
+                                const Vector3& to, SweepHit& hit) {
+    Impl& impl = *impl_;
+    const float r = std::max(capsule.radius, kMinDimension);
+    if (!impl.sweepShape || impl.sweepRadius != r || impl.sweepHalfHeight != capsule.halfHeight) {
+        impl.sweepShape = std::make_unique<btCapsuleShape>(r, 2 * capsule.halfHeight);
+        impl.sweepRadius = r;
+        impl.sweepHalfHeight = capsule.halfHeight;
+    }
+    SweepCallback callback;
+    callback.ownRoot = &mover.gameObject().root();
+    callback.layer = mover.layer;
+    callback.layerMasks = impl.layerMasks;
+    callback.direction = ToBt(to - from);
+    impl.collisionWorld.convexSweepTest(impl.sweepShape.get(), ToBt(from, capsule.rotation), ToBt(to, capsule.rotation),
+                                        callback);
+    if (!callback.best) return false;
+    hit.collider = callback.best->collider;
+    hit.fraction = callback.m_closestHitFraction;
+    hit.point = FromBt(callback.point);
+    hit.normal = glm::normalize(FromBt(callback.normal));
+    return true;
+}
+
+// ---- the step -------------------------------------------------------------------
+
+void PhysicsWorld::Impl::CollectCandidates() {
+    candidates.clear();
+    CollectInBox collect;
+    collect.out = &found;
+    for (Body* m : moving) {
+        found.clear();
+        const Bounds box = m->shape.bounds();
+        broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
+        for (Body* other : found) {
+            if (other == m || !other->inWorld || !CanReport(*m, *other)) continue;
+            candidates.emplace_back(std::min(m, other, [](Body* x, Body* y) { return x->id < y->id; }),
+                                    std::max(m, other, [](Body* x, Body* y) { return x->id < y->id; }));
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) {
+        return std::tie(x.first->id, x.second->id) < std::tie(y.first->id, y.second->id);
+    });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+}
+
+void PhysicsWorld::Impl::Tell(ReportKind kind, Behaviour& listener, Collider& other) {
+    switch (kind) {
+        case ReportKind::Enter:
+            listener.OnTriggerEnter(other);
+            break;
+        case ReportKind::Stay:
+            listener.OnTriggerStay(other);
+            break;
+        case ReportKind::Exit:
+            listener.OnTriggerExit(other);
+            break;
+    }
+}
+
+void PhysicsWorld::Impl::Deliver(ReportKind kind, Collider& self, Collider& other) {
+    // The object's behaviours as they are now: a report may add or remove some.
+    constexpr size_t kInline = 16;
+    const auto& components = self.gameObject().components();
+    std::array<Ref<Behaviour>, kInline> inlineSnapshot;
+    std::vector<Ref<Behaviour>> bigSnapshot;
+    Ref<Behaviour>* snapshot = inlineSnapshot.data();
+    if (components.size() > kInline) {
+        bigSnapshot.resize(components.size());
+        snapshot = bigSnapshot.data();
+    }
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) snapshot[i] = components[i].get();
+    const Ref<Collider> otherRef(&other);
+    for (size_t i = 0; i < count && otherRef; ++i)
+        if (Behaviour* listener = snapshot[i].Get(); listener && listener->isActiveAndEnabled())
+            Tell(kind, *listener, other);
+}
+
+void PhysicsWorld::PhysicsStep(float) {
+    Impl& impl = *impl_;
+    if (impl.bodiesHaveGaps) {
+        impl.bodies.erase(std::remove(impl.bodies.begin(), impl.bodies.end(), nullptr), impl.bodies.end());
+        impl.bodiesHaveGaps = false;
+    }
+    if (impl.addsSinceRebuild >= kRebuildAfterAdds) {
+        impl.broadphase.optimize();
+        impl.addsSinceRebuild = 0;
+    }
+
+    // 1. Every collider in the world follows its transform.
+    impl.moving.clear();
+    for (size_t i = 0; i < impl.bodies.size(); ++i) {
+        Body* body = impl.bodies[i].get();
+        if (!body || !body->inWorld) continue;
+        impl.Place(*body, rootsEpoch_);
+        if (body->moving) impl.moving.push_back(body);
+    }
+
+    // 2. Pairs that can report and whose boxes meet; then their exact volumes.
+    impl.CollectCandidates();
+    impl.touching.clear();
+    for (const auto& [a, b] : impl.candidates)
+        if (physics::ShapesOverlap(a->shape, b->shape))
+            impl.touching.push_back({a->id, b->id, Ref<Collider>(a->collider), Ref<Collider>(b->collider)});
+
+    // 3. Compare with the last step: exits, enters, stays.
+    impl.reports.clear();
+    std::vector<Impl::Report> enters, stays;
+    {
+        size_t i = 0, j = 0;
+        const auto& was = impl.entered;
+        const auto& now = impl.touching;
+        while (i < was.size() || j < now.size()) {
+            if (j == now.size() || (i < was.size() && was[i] < now[j])) {
+                impl.reports.push_back({ReportKind::Exit, was[i++]});
+            } else if (i == was.size() || now[j] < was[i]) {
+                enters.push_back({ReportKind::Enter, now[j++]});
+            } else {
+                stays.push_back({ReportKind::Stay, was[i]});
+                ++i;
+                ++j;
+            }
+        }
+    }
+    impl.reports.insert(impl.reports.end(), enters.begin(), enters.end());
+    impl.reports.insert(impl.reports.end(), stays.begin(), stays.end());
+
+    // 4. Tell both sides, from the snapshot. A report may switch colliders off
+    // or turn them solid: later enters and stays of those are then skipped (an
+    // entered pair leaves next step).
+    impl.nextEntered.clear();
+    auto stillTouching = [](Collider* a, Collider* b) {
+        return a && b && a->body_ && b->body_ && a->body_->inWorld && b->body_->inWorld &&
+               (a->isTrigger || b->isTrigger);
+    };
+    const std::vector<Impl::Report> reports = std::move(impl.reports);
+    impl.reports.clear();
+    for (const auto& report : reports) {
+        Collider* a = report.pair.first.Get();
+        Collider* b = report.pair.second.Get();
+        if (report.kind == ReportKind::Exit) {
+            if (a && b) {
+                impl.Deliver(ReportKind::Exit, *a, *b);
+                if (report.pair.first && report.pair.second) impl.Deliver(ReportKind::Exit, *b, *a);
+            }
+            continue;
+        }
+        if (report.kind == ReportKind::Stay && a && b) impl.nextEntered.push_back(report.pair);
+        if (!stillTouching(a, b)) continue;
+        if (report.kind == ReportKind::Enter) impl.nextEntered.push_back(report.pair);
+        impl.Deliver(report.kind, *a, *b);
+        if (report.pair.first && report.pair.second) impl.Deliver(report.kind, *b, *a);
+    }
+    std::sort(impl.nextEntered.begin(), impl.nextEntered.end());
+    impl.entered.swap(impl.nextEntered);
+}
+
+}  // namespace snowroll
