@@ -25,7 +25,7 @@ test: asan
 	ctest --preset asan
 
 bench: release
-	./build/release/snowroll_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	./build/release/bench/snowroll_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
