@@ -5,12 +5,17 @@
 
 namespace snowroll {
 
+// What the effect throws: white snow flakes in its colour, or confetti of many colours.
+enum class ParticleLook { Snow, Confetti };
+
 class ParticleSystem : public Behaviour {
     SNOWROLL_BEHAVIOUR(ParticleSystem)
 public:
     float duration = 1;
     bool loop = false;
     bool playOnAwake = false;
+    ParticleLook look = ParticleLook::Snow;
+    Color startColor{1, 1, 1, 1};
 
     void Start() override;
     void Update() override;
@@ -30,3 +35,5 @@ private:
 };
 
 }  // namespace snowroll
+
+SNOWROLL_ENUM(snowroll::ParticleLook, Snow, Confetti)

@@ -11,6 +11,7 @@ public:
     bool emitting = true;
     float time = 5;  // seconds a piece of trail lasts
     float width = 1;
+    Color color{1, 1, 1, 0.8f};  // at the head; the trail fades out toward its tail
 
     void Clear() { ++clearCount_; }
     int clearCount() const { return clearCount_; }
