@@ -1,0 +1,25 @@
+#pragma once
+// The game's sounds, synthesized at start-up so no sound files ship: 16-bit
+// stereo at 44.1 kHz, interleaved.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace snowroll {
+
+inline constexpr int kAudioRate = 44100;
+
+struct AudioClip {
+    std::string name;
+    std::vector<int16_t> samples;  // left, right, left, right …
+    float seconds() const { return static_cast<float>(samples.size() / 2) / static_cast<float>(kAudioRate); }
+};
+
+// "Click", "Coin", "SnowLoop", "Footstep", "Clash", "TriggerTick", "Complete",
+// "Fail", "Swipe", "Music"; built once, on first use.
+const std::vector<AudioClip>& SynthesizedClips();
+// Null, with an error in the log, for a name that is not a clip.
+const AudioClip* FindClip(std::string_view name);
+
+}  // namespace snowroll

@@ -1,0 +1,73 @@
+#include "host/canvas/CanvasLayout.h"
+
+#include <cmath>
+
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+
+namespace snowroll {
+namespace {
+
+// screen = origin + scale * canvas units
+struct Placement {
+    Vector2 origin;
+    float scale;
+};
+
+// A canvas (fillParent) covers its parent whatever its own values say.
+void Place(GameObject& object, const Rect& parentRect, Placement placement, std::vector<CanvasElement>& out,
+           bool fillParent = false) {
+    if (!object.activeInHierarchy()) return;
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return;
+    // The element's rectangle in its parent's units.
+    const Vector2 parentMin(parentRect.x, parentRect.y), parentSize(parentRect.width, parentRect.height);
+    const Vector2 anchorLo = parentMin + (fillParent ? Vector2(0) : rect->anchorMin) * parentSize;
+    const Vector2 anchorHi = parentMin + (fillParent ? Vector2(1) : rect->anchorMax) * parentSize;
+    const Vector2 size = anchorHi - anchorLo + (fillParent ? Vector2(0) : rect->sizeDelta);
+    const Vector2 pivotAt =
+        anchorLo + (anchorHi - anchorLo) * rect->pivot + (fillParent ? Vector2(0) : rect->anchoredPosition);
+    const Vector2 lo = pivotAt - size * rect->pivot;
+    // Its local scale acts around the pivot on it and its children.
+    const Vector3 localScale = object.transform().localScale();
+    const float s = std::abs(localScale.x) > 1e-6f ? localScale.x : 0.0f;
+    const Placement inner{placement.origin + placement.scale * pivotAt * (1 - s), placement.scale * s};
+    const Vector2 screenLo = inner.origin + inner.scale * lo;
+    out.push_back({rect, Rect{screenLo.x, screenLo.y, size.x * inner.scale, size.y * inner.scale}, inner.scale});
+    if (inner.scale <= 0) return;
+    const Rect own{lo.x, lo.y, size.x, size.y};
+    for (const auto& child : object.children()) Place(*child, own, inner, out);
+}
+
+}  // namespace
+
+float CanvasScale(Vector2 screenPixels) {
+    const float byWidth = std::log2(screenPixels.x / kReferenceCanvas.x);
+    const float byHeight = std::log2(screenPixels.y / kReferenceCanvas.y);
+    return std::exp2((byWidth + byHeight) * 0.5f);
+}
+
+std::vector<CanvasElement> LayoutCanvas(const World& world, Vector2 screenPixels) {
+    std::vector<CanvasElement> out;
+    if (screenPixels.x <= 0 || screenPixels.y <= 0) return out;
+    const float scale = CanvasScale(screenPixels);
+    const Rect canvas{0, 0, screenPixels.x / scale, screenPixels.y / scale};
+    // Top-level elements fill the canvas; look for them under plain objects too.
+    std::vector<GameObject*> pending = world.Roots();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        GameObject* object = pending[i];
+        if (!object->activeInHierarchy()) continue;
+        if (object->GetComponent<RectTransform>()) {
+            Place(*object, canvas, {Vector2(0), scale}, out, true);
+            continue;
+        }
+        for (const auto& child : object->children()) pending.push_back(child.get());
+    }
+    return out;
+}
+
+bool Contains(const Rect& rect, Vector2 point) {
+    return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y && point.y <= rect.y + rect.height;
+}
+
+}  // namespace snowroll

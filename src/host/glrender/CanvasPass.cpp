@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "host/canvas/CanvasLayout.h"
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/glrender/RendererState.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/InputField.h"
+#include "host/ui/Text.h"
+
+namespace snowroll::gl {
+namespace {
+
+enum class Shape { Rectangle = 0, Rounded = 1, Circle = 2, Text = 3 };
+
+// Sprites are named in the scenes; without picture files their names choose a shape.
+Shape ShapeOfSprite(const std::string& sprite) {
+    std::string lower(sprite);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.empty() || lower.find("rect") != std::string::npos || lower.find("fill") != std::string::npos ||
+        lower.find("background") != std::string::npos)
+        return Shape::Rectangle;
+    if (lower.find("circle") != std::string::npos || lower.find("round") != std::string::npos ||
+        lower.find("dot") != std::string::npos || lower.find("ring") != std::string::npos)
+        return Shape::Circle;
+    return Shape::Rounded;
+}
+
+class CanvasPainter {
+public:
+    explicit CanvasPainter(RendererState& state) : state_(state) {
+        const GLuint ui = state.programs.ui;
+        glUseProgram(ui);
+        glUniform2f(glGetUniformLocation(ui, "uScreen"), static_cast<float>(state.frame.width),
+                    static_cast<float>(state.frame.height));
+        glUniform1i(glGetUniformLocation(ui, "uTexture"), 0);
+        color_ = glGetUniformLocation(ui, "uColor");
+        shape_ = glGetUniformLocation(ui, "uShape");
+        size_ = glGetUniformLocation(ui, "uSize");
+        radius_ = glGetUniformLocation(ui, "uRadius");
+        fill_ = glGetUniformLocation(ui, "uFill");
+        glBindVertexArray(state.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, state.uiVbo);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void Paint(const CanvasElement& element) {
+        GameObject& object = element.rect->gameObject();
+        const Button* button = object.GetComponent<Button>();
+        const auto* field = object.GetComponent<InputField>();
+        if (auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+            Color c = image->color;
+            // A held button darkens; one that cannot be pressed fades.
+            if (button && button->isPressed()) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+            if (button && !button->interactable) c.a *= 0.5f;
+            const Shape shape = ShapeOfSprite(image->sprite);
+            const float amount = image->fillMethod == FillMethod::None ? 1 : image->FillAmount();
+            Quad(element.screen, c, shape, std::min(element.screen.width, element.screen.height) * 0.22f,
+                 static_cast<int>(image->fillMethod), amount, state_.white);
+        }
+        if (field && field->isFocused()) Caret(element, *field);
+        if (auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) Label(element, *text);
+    }
+
+private:
+    void Quad(const Rect& r, const Color& c, Shape shape, float radius, int fillMethod, float fillAmount,
+              GLuint texture) {
+        if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+        const UiVertex v[6] = {{{r.x, r.y}, {0, 0}},
+                               {{r.x + r.width, r.y}, {1, 0}},
+                               {{r.x + r.width, r.y + r.height}, {1, 1}},
+                               {{r.x, r.y}, {0, 0}},
+                               {{r.x + r.width, r.y + r.height}, {1, 1}},
+                               {{r.x, r.y + r.height}, {0, 1}}};
+        glUniform4f(color_, c.r, c.g, c.b, c.a);
+        glUniform1i(shape_, static_cast<int>(shape));
+        glUniform2f(size_, r.width, r.height);
+        glUniform1f(radius_, radius);
+        glUniform2f(fill_, static_cast<float>(fillMethod), fillAmount);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+
+    void TextQuad(const Rect& r, const Color& c, GLuint texture) {
+        // Text textures are stored top row first.
+        const UiVertex v[6] = {{{r.x, r.y}, {0, 1}},
+                               {{r.x + r.width, r.y}, {1, 1}},
+                               {{r.x + r.width, r.y + r.height}, {1, 0}},
+                               {{r.x, r.y}, {0, 1}},
+                               {{r.x + r.width, r.y + r.height}, {1, 0}},
+                               {{r.x, r.y + r.height}, {0, 0}}};
+        glUniform4f(color_, c.r, c.g, c.b, c.a);
+        glUniform1i(shape_, static_cast<int>(Shape::Text));
+        glUniform2f(fill_, 0, 1);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+
+    void Label(const CanvasElement& element, const Text& text) {
+        const int pixels = static_cast<int>(static_cast<float>(text.fontSize) * element.pixelScale + 0.5f);
+        const TextTexture& t = state_.text.Get(text.text, pixels, static_cast<int>(element.screen.width));
+        if (!t.texture) return;
+        const Rect& r = element.screen;
+        const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+        const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+        const float x = column == 0 ? r.x : (column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w);
+        const float y = row == 0 ? r.y + r.height - h : (row == 1 ? r.y + (r.height - h) / 2 : r.y);
+        TextQuad({std::floor(x), std::floor(y), w, h}, text.color, t.texture);
+    }
+
+    // A blinking bar after the text being typed.
+    void Caret(const CanvasElement& element, const InputField& field) {
+        if (static_cast<int>(state_.frame.time * 2) % 2 == 1) return;
+        const Text* label = field.textComponent.Get();
+        const int pixels = label ? static_cast<int>(static_cast<float>(label->fontSize) * element.pixelScale) : 32;
+        const TextTexture& t = state_.text.Get(field.text, std::max(pixels, 4));
+        const Rect& r = element.screen;
+        const float textWidth = static_cast<float>(t.width);
+        const bool centred = !label || static_cast<int>(label->alignment) % 3 == 1;
+        const float x = centred ? r.x + (r.width + textWidth) / 2 + 2 : r.x + textWidth + 6;
+        const float h = static_cast<float>(pixels);
+        const Color c = label ? label->color : Color{0.1f, 0.1f, 0.1f, 1};
+        Quad({x, r.y + (r.height - h) / 2, std::max(2.0f, h * 0.08f), h}, c, Shape::Rectangle, 0, 0, 1, state_.white);
+    }
+
+    RendererState& state_;
+    GLint color_, shape_, size_, radius_, fill_;
+};
+
+}  // namespace
+
+void DrawCanvas(RendererState& state, const World& world) {
+    const auto elements =
+        LayoutCanvas(world, {static_cast<float>(state.frame.width), static_cast<float>(state.frame.height)});
+    if (elements.empty()) return;
+    CanvasPainter painter(state);
+    for (const CanvasElement& element : elements) painter.Paint(element);
+}
+
+}  // namespace snowroll::gl

@@ -1,0 +1,146 @@
+#include "host/glrender/CharacterRig.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace snowroll::gl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Pose {
+    float bob = 0;                       // hips up and down
+    float lean = 0;                      // whole body pitch, degrees (positive leans forward)
+    float turn = 0;                      // whole body yaw, degrees
+    float fall = 0;                      // 0 standing .. 1 lying on the back
+    float legSwing[2] = {0, 0};          // degrees, positive forward
+    float armPitch[2] = {0, 0};          // degrees, positive forward / up
+    float armSpread[2] = {8, 8};         // degrees away from the body
+};
+
+// Degrees of a sine cycle.
+float Cycle(double seconds, float rate, float amplitude, float offset = 0) {
+    return amplitude * static_cast<float>(std::sin(seconds * rate * 2 * kPi + offset));
+}
+
+Pose Walk(double t, bool fast) {
+    Pose p;
+    const float rate = fast ? 2.4f : 1.6f, swing = fast ? 48.0f : 32.0f;
+    p.legSwing[0] = Cycle(t, rate, swing);
+    p.legSwing[1] = -p.legSwing[0];
+    p.armPitch[0] = -p.legSwing[0] * 0.8f;
+    p.armPitch[1] = -p.legSwing[1] * 0.8f;
+    p.bob = 0.04f * std::abs(static_cast<float>(std::sin(t * rate * 2 * kPi)));
+    p.lean = fast ? 10 : 4;
+    return p;
+}
+
+Pose Idle(double t) {
+    Pose p;
+    p.bob = 0.01f * static_cast<float>(std::sin(t * 2.0));
+    p.armSpread[0] = p.armSpread[1] = 8 + Cycle(t, 0.3f, 2);
+    return p;
+}
+
+Pose Dance(double t, int number) {
+    Pose p;
+    switch (number % 3) {
+        case 0:  // arms up, swaying
+            p.armPitch[0] = p.armPitch[1] = 160;
+            p.armSpread[0] = p.armSpread[1] = 20 + Cycle(t, 1.5f, 15);
+            p.turn = Cycle(t, 0.75f, 25);
+            p.bob = 0.05f * std::abs(static_cast<float>(std::sin(t * 3 * kPi)));
+            break;
+        case 1:  // hop from foot to foot with a wave
+            p.legSwing[0] = Cycle(t, 1.5f, 30);
+            p.legSwing[1] = Cycle(t, 1.5f, 30, kPi);
+            p.armPitch[0] = 150;
+            p.armSpread[0] = 30 + Cycle(t, 3, 25);
+            p.armPitch[1] = 20;
+            p.bob = 0.08f * std::abs(static_cast<float>(std::sin(t * 3 * kPi)));
+            break;
+        default:  // spin with arms out
+            p.turn = static_cast<float>(std::fmod(t * 180.0, 360.0));
+            p.armSpread[0] = p.armSpread[1] = 85;
+            p.armPitch[0] = p.armPitch[1] = Cycle(t, 2, 20);
+            break;
+    }
+    return p;
+}
+
+glm::mat4 Limb(Vector3 pivot, float pitchDegrees, float spreadDegrees, float length, float width) {
+    glm::mat4 m = glm::translate(glm::mat4(1), pivot);
+    m = glm::rotate(m, glm::radians(spreadDegrees), Vector3(0, 0, 1));
+    m = glm::rotate(m, glm::radians(-pitchDegrees), Vector3(1, 0, 0));
+    m = glm::translate(m, Vector3(0, -length / 2, 0));
+    return glm::scale(m, Vector3(width, length, width));
+}
+
+}  // namespace
+
+std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds) {
+    // 1. The base pose from the state parameters, most telling first.
+    Pose pose;
+    const int dance = animator.GetInteger("DanceNumber");
+    if (animator.GetBool("Fall")) {
+        pose = Idle(seconds);
+        pose.fall = 1;
+        pose.armPitch[0] = pose.armPitch[1] = 120;
+        pose.armSpread[0] = pose.armSpread[1] = 40;
+    } else if (animator.GetBool("Win")) {
+        pose = dance > 0 ? Dance(seconds, dance) : Dance(seconds, 0);
+    } else if (dance > 0) {
+        pose = Dance(seconds, dance);
+    } else if (animator.GetBool("Walk") || animator.GetBool("FastWalk")) {
+        pose = Walk(seconds, animator.GetBool("FastWalk"));
+    } else {
+        pose = Idle(seconds);
+    }
+    // 2. Arms over the head while lifting, low in front while dragging; else
+    //    the pushing pose of layer 1 blends the arms forward.
+    if (animator.GetBool("Lifting")) {
+        pose.armPitch[0] = pose.armPitch[1] = 170;
+        pose.armSpread[0] = pose.armSpread[1] = 12;
+    } else if (animator.GetBool("Dragging")) {
+        pose.armPitch[0] = pose.armPitch[1] = 45;
+        pose.lean = 15;
+    } else if (!animator.GetBool("Fall")) {
+        const float push = animator.GetLayerWeight(1);
+        for (int side = 0; side < 2; ++side) {
+            pose.armPitch[side] = glm::mix(pose.armPitch[side], 85.0f, push);
+            pose.armSpread[side] = glm::mix(pose.armSpread[side], 4.0f, push);
+        }
+        pose.lean = glm::mix(pose.lean, 14.0f, push);
+    }
+
+    // 3. Parts in the rig's space.
+    glm::mat4 body = glm::rotate(glm::mat4(1), glm::radians(pose.turn), Vector3(0, 1, 0));
+    body = glm::translate(body, Vector3(0, 0.2f * pose.fall, 0));
+    body = glm::rotate(body, glm::radians(pose.lean - 90 * pose.fall), Vector3(1, 0, 0));
+    body = glm::translate(body, Vector3(0, pose.bob, 0));
+
+    std::vector<RigPart> parts;
+    parts.reserve(8);
+    const float hip = 0.86f;
+    parts.push_back({MeshShape::Capsule,
+                     body * glm::scale(glm::translate(glm::mat4(1), Vector3(0, hip + 0.34f, 0)), Vector3(0.52f, 0.78f, 0.36f)),
+                     RigPaint::Outfit});
+    parts.push_back({MeshShape::Sphere,
+                     body * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.6f, 0)), Vector3(0.42f)),
+                     RigPaint::Skin});
+    parts.push_back({MeshShape::Sphere,
+                     body * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.72f, -0.02f)), Vector3(0.44f, 0.26f, 0.44f)),
+                     RigPaint::Outfit});
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -1.0f : 1.0f;
+        parts.push_back({MeshShape::Capsule, body * Limb({0.13f * x, hip, 0}, pose.legSwing[side], 0, 0.86f, 0.2f),
+                         RigPaint::Dark});
+        parts.push_back({MeshShape::Capsule,
+                         body * Limb({0.3f * x, 1.38f, 0}, pose.armPitch[side], pose.armSpread[side] * x, 0.62f, 0.15f),
+                         RigPaint::Outfit});
+    }
+    return parts;
+}
+
+}  // namespace snowroll::gl

@@ -1,0 +1,163 @@
+#include <algorithm>
+#include <cmath>
+
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
+#include "host/glrender/RendererState.h"
+
+namespace snowroll::gl {
+namespace {
+
+constexpr float kTrailStep = 0.25f;  // metres between laid points
+
+// Confetti colours.
+constexpr Vector4 kConfetti[] = {{0.95f, 0.25f, 0.35f, 1}, {0.25f, 0.6f, 0.95f, 1}, {0.98f, 0.82f, 0.2f, 1},
+                                 {0.3f, 0.85f, 0.4f, 1},   {0.8f, 0.4f, 0.95f, 1}};
+
+// Small deterministic noise so effects look the same in every screenshot.
+float Jitter(uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+}
+
+void UpdateTrail(RendererState& state, TrailState& s) {
+    const TrailRenderer& trail = *s.owner.Get();
+    const double now = state.frame.time;
+    if (trail.clearCount() != s.clears) {
+        s.points.clear();
+        s.clears = trail.clearCount();
+    }
+    while (!s.points.empty() && now - s.points.front().born > trail.time) s.points.pop_front();
+    if (!trail.emitting) return;
+    // The trail lies on the ground under the ball it follows.
+    const Vector3 centre = trail.transform().position();
+    const float radius = 0.5f * trail.transform().lossyScale().y;
+    const Vector3 bottom = centre - Vector3(0, radius, 0);
+    const Vector3 laid(centre.x, GroundHeightBelow(state, bottom + Vector3(0, 0.05f, 0)) + 0.015f, centre.z);
+    if (s.points.empty() || glm::distance(s.points.back().position, laid) >= kTrailStep)
+        s.points.push_back({laid, now});
+    else
+        s.points.back() = {laid, now};
+}
+
+void AddTrailRibbon(RendererState& state, const TrailState& s) {
+    const TrailRenderer& trail = *s.owner.Get();
+    if (s.points.size() < 2) return;
+    const float halfWidth = 0.5f * trail.width * trail.transform().lossyScale().x;
+    const Vector4 head(trail.color.r, trail.color.g, trail.color.b, trail.color.a);
+    const double now = state.frame.time;
+    for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+        const TrailPoint& a = s.points[i];
+        const TrailPoint& b = s.points[i + 1];
+        Vector3 along = b.position - a.position;
+        along.y = 0;
+        if (glm::length(along) < 1e-4f) continue;
+        const Vector3 side = glm::normalize(glm::cross(Vector3(0, 1, 0), along)) * halfWidth;
+        const float fadeA = 1 - static_cast<float>((now - a.born) / trail.time);
+        const float fadeB = 1 - static_cast<float>((now - b.born) / trail.time);
+        const Vector3 corners[4] = {a.position - side, a.position + side, b.position + side, b.position - side};
+        // Two triangles with the fade of each end.
+        const Vector2 uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+        const float fades[4] = {fadeA, fadeA, fadeB, fadeB};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            state.sprites.push_back({corners[k], uv[k], Vector4(Vector3(head), head.a * std::max(fades[k], 0.0f))});
+    }
+}
+
+void EmitParticles(ParticleState& s, const ParticleSystem& effect, Vector3 at, int count, uint32_t& seed) {
+    const bool confetti = effect.look == ParticleLook::Confetti;
+    for (int i = 0; i < count; ++i) {
+        const float angle = Jitter(seed) * 6.2831853f;
+        const float speed = confetti ? 3 + 4 * Jitter(seed) : 1.5f + 2.5f * Jitter(seed);
+        const float rise = confetti ? 6 + 4 * Jitter(seed) : 1.5f + 3 * Jitter(seed);
+        Particle p;
+        p.position = at + Vector3(Jitter(seed) - 0.5f, Jitter(seed) * 0.5f, Jitter(seed) - 0.5f) * 0.6f;
+        p.velocity = Vector3(std::cos(angle) * speed, rise, std::sin(angle) * speed);
+        const Color& c = effect.startColor;
+        p.color = confetti ? kConfetti[static_cast<size_t>(Jitter(seed) * 4.999f)] : Vector4(c.r, c.g, c.b, c.a);
+        p.life = confetti ? 2.0f + Jitter(seed) : 0.7f + 0.5f * Jitter(seed);
+        p.size = confetti ? 0.18f : 0.22f + 0.2f * Jitter(seed);
+        p.spin = Jitter(seed) * 6.2831853f;
+        p.age = 0;
+        s.particles.push_back(p);
+    }
+}
+
+void UpdateParticles(RendererState& state, ParticleState& s) {
+    const ParticleSystem& effect = *s.owner.Get();
+    const float dt = state.frame.deltaTime;
+    uint32_t seed = static_cast<uint32_t>(state.frameNumber) * 7919u + static_cast<uint32_t>(s.particles.size());
+    const Vector3 at = effect.transform().position();
+    if (effect.clearCount() != s.clears) {
+        s.particles.clear();
+        s.clears = effect.clearCount();
+    }
+    // A new Play bursts; a looping effect keeps throwing while it plays.
+    if (effect.playCount() != s.plays) {
+        s.plays = effect.playCount();
+        EmitParticles(s, effect, at, effect.look == ParticleLook::Confetti ? 90 : 36, seed);
+    }
+    if (effect.isPlaying() && effect.loop) {
+        s.emitDebt += dt * (effect.look == ParticleLook::Confetti ? 40.0f : 25.0f);
+        const int count = static_cast<int>(s.emitDebt);
+        s.emitDebt -= static_cast<float>(count);
+        EmitParticles(s, effect, at, count, seed);
+    }
+    const bool confetti = effect.look == ParticleLook::Confetti;
+    for (Particle& p : s.particles) {
+        p.age += dt;
+        p.velocity.y -= (confetti ? 6.0f : 9.0f) * dt;
+        if (confetti) p.velocity *= std::max(0.0f, 1 - 1.5f * dt);
+        p.position += p.velocity * dt;
+        p.spin += dt * 5;
+    }
+    std::erase_if(s.particles, [](const Particle& p) { return p.age >= p.life; });
+}
+
+void AddParticleQuads(RendererState& state, const ParticleState& s) {
+    for (const Particle& p : s.particles) {
+        const float fade = 1 - p.age / p.life;
+        const Vector3 right = state.frame.cameraRight * (std::cos(p.spin) * p.size);
+        const Vector3 up = state.frame.cameraUp * (p.size * (0.6f + 0.4f * std::abs(std::sin(p.spin))));
+        const Vector3 corners[4] = {p.position - right - up, p.position + right - up, p.position + right + up,
+                                    p.position - right + up};
+        AddSpriteQuad(state.sprites, corners, {p.color.r, p.color.g, p.color.b, p.color.a * std::min(1.0f, fade * 2)});
+    }
+}
+
+}  // namespace
+
+void DrawEffects(RendererState& state, const World&) {
+    for (auto& [key, s] : state.trails)
+        if (s.owner.Get() && s.lastSeenFrame == state.frameNumber) {
+            UpdateTrail(state, s);
+            AddTrailRibbon(state, s);
+        }
+    DrawSprites(state, state.white);
+    for (auto& [key, s] : state.particles)
+        if (s.owner.Get() && s.lastSeenFrame == state.frameNumber) UpdateParticles(state, s);
+    for (auto& [key, s] : state.particles)
+        if (s.owner.Get() && s.owner->look == ParticleLook::Snow) AddParticleQuads(state, s);
+    DrawSprites(state, state.softSpot);
+    for (auto& [key, s] : state.particles)
+        if (s.owner.Get() && s.owner->look == ParticleLook::Confetti) AddParticleQuads(state, s);
+    DrawSprites(state, state.white);
+}
+
+void DrawLabels(RendererState& state) {
+    for (const Label& label : state.labels) {
+        const TextTexture& t = state.text.Get(label.text->text, 64);
+        if (!t.texture) continue;
+        // One line stands 0.5 units tall in the label's space, centred on it, reading along +X.
+        const float h = 0.5f, w = h * static_cast<float>(t.width) / static_cast<float>(t.height);
+        const Vector3 local[4] = {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
+        Vector3 corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = Vector3(label.model * Vector4(local[i], 1));
+        const Color& c = label.text->color;
+        const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k : {0, 1, 2, 0, 2, 3}) state.sprites.push_back({corners[k], uv[k], {c.r, c.g, c.b, c.a}});
+        DrawSprites(state, t.texture);
+    }
+}
+
+}  // namespace snowroll::gl

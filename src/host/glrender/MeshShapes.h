@@ -1,0 +1,25 @@
+#pragma once
+// The generated meshes. Each fills the unit box around the origin (a plane
+// and a quad are flat in it), so a mesh renderer's size and centre place it.
+// Triangles wind counter-clockwise seen from outside.
+#include <cstdint>
+#include <vector>
+
+#include "host/core/Math.h"
+#include "host/render/MeshRenderer.h"
+
+namespace snowroll::gl {
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+MeshData BuildShape(MeshShape shape);
+
+}  // namespace snowroll::gl

@@ -1,0 +1,20 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+
+namespace snowroll::gl::shaders {
+
+// Lit meshes: sun, hemisphere ambient, a soft highlight, surface picture in
+// world space, emission and distance fog.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// The sky gradient behind everything, from the view direction.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Unlit world-space geometry with vertex colours: trails, particles, shadows, labels.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+// The interface: pixel rectangles with rounded corners, circles and fills.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace snowroll::gl::shaders

@@ -1,0 +1,21 @@
+#pragma once
+// Procedural surface pictures, so no image files ship: plain, snow, ice, lava
+// and water, chosen by the material's name. They tile in world space, and the
+// material's "_MainTex" offset slides them (flowing lava and water).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace snowroll::gl {
+
+enum class Surface { Plain, Snow, Ice, Lava, Water, Count };
+
+// A name containing "snow", "ice", "lava" or "water" (any case) picks that surface.
+Surface SurfaceForMaterial(std::string_view materialName);
+
+// Square RGBA pictures that tile.
+std::vector<uint8_t> BuildSurface(Surface surface, int size);
+// A round spot, opaque white at the centre fading to clear at the rim.
+std::vector<uint8_t> BuildSoftSpot(int size);
+
+}  // namespace snowroll::gl

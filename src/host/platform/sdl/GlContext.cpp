@@ -1,0 +1,53 @@
+#include "host/platform/sdl/GlContext.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace snowroll::sdl {
+
+GlWindow::GlWindow(const WindowSpec& spec) {
+    // With no display a picture still renders: SDL's offscreen driver runs EGL.
+    if (!spec.visible && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL video does not start: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= spec.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow("Snowroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width, spec.height,
+                               flags);
+    if (!window_) {
+        error_ = std::string("the window does not open: ") + SDL_GetError();
+        return;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    vsync_ = spec.visible && SDL_GL_SetSwapInterval(1) == 0;
+    if (!spec.visible) SDL_GL_SetSwapInterval(0);
+}
+
+GlWindow::~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void GlWindow::Present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace snowroll::sdl

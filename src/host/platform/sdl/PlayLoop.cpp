@@ -1,0 +1,190 @@
+#include <SDL.h>
+
+#include <memory>
+
+#include "host/audio/AudioDevice.h"
+#include "host/canvas/CanvasPointer.h"
+#include "host/core/Log.h"
+#include "host/core/Random.h"
+#include "host/core/World.h"
+#include "host/input/Input.h"
+#include "host/platform/sdl/FrameHook.h"
+#include "host/platform/sdl/GlContext.h"
+#include "host/platform/sdl/SceneOpening.h"
+#include "host/platform/sdl/WindowApp.h"
+#include "host/ui/Screen.h"
+
+namespace snowroll {
+namespace {
+
+constexpr double kCappedFrameSeconds = 1.0 / 60.0;
+
+// The window's events turned into the game's pointer, keys and clock state.
+class EventPump {
+public:
+    EventPump(World& world, sdl::GlWindow& window) : world_(world), window_(window) {}
+
+    // False when the window asked to close.
+    bool Poll(bool& minimized) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: return false;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                        minimized = true;
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                        minimized = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        Down(FromWindow(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) Move(FromWindow(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_)
+                        Up(FromWindow(e.button.x, e.button.y));
+                    break;
+                // Only the first finger down drives the pointer, until it lifts.
+                case SDL_FINGERDOWN:
+                    if (!finger_ && !mouseDown_) {
+                        finger_ = e.tfinger.fingerId;
+                        fingerHeld_ = true;
+                        Down(FromTouch(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (fingerHeld_ && e.tfinger.fingerId == finger_) Move(FromTouch(e.tfinger.x, e.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    if (fingerHeld_ && e.tfinger.fingerId == finger_) {
+                        fingerHeld_ = false;
+                        finger_ = 0;
+                        Up(FromTouch(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                case SDL_TEXTINPUT: canvas_.TypeText(e.text.text); break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) canvas_.Backspace();
+                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                        e.key.keysym.sym == SDLK_ESCAPE)
+                        canvas_.Submit();
+                    break;
+                default: break;
+            }
+        }
+        // Keyboard text only while an entry field is being edited.
+        const bool editing = canvas_.editing() != nullptr;
+        if (editing != SDL_IsTextInputActive()) editing ? SDL_StartTextInput() : SDL_StopTextInput();
+        return true;
+    }
+
+    Vector2 screen() const { return screen_; }
+    void SetScreen(Vector2 pixels) { screen_ = pixels; }
+
+private:
+    // Window points (origin top left) to framebuffer pixels (origin bottom left).
+    Vector2 FromWindow(int x, int y) const {
+        int w = 1, h = 1;
+        window_.WindowSize(w, h);
+        return {static_cast<float>(x) * screen_.x / static_cast<float>(w),
+                (1 - static_cast<float>(y) / static_cast<float>(h)) * screen_.y};
+    }
+    Vector2 FromTouch(float x, float y) const { return {x * screen_.x, (1 - y) * screen_.y}; }
+
+    void Down(Vector2 at) {
+        mouseDown_ = !fingerHeld_;
+        canvas_.Down(world_, at, screen_);
+        Input::QueueDown(at);
+        last_ = at;
+    }
+    void Move(Vector2 at) {
+        Input::QueueMove(at);
+        last_ = at;
+    }
+    void Up(Vector2 at) {
+        mouseDown_ = false;
+        Input::QueueMove(at);
+        canvas_.Up(world_, at, screen_);
+        Input::QueueUp();
+    }
+
+    World& world_;
+    sdl::GlWindow& window_;
+    CanvasPointer canvas_;
+    Vector2 screen_{540, 960};
+    Vector2 last_{0, 0};
+    bool mouseDown_ = false;
+    bool fingerHeld_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace
+
+int RunWindowed(const WindowOptions& options) {
+    const Uint64 started = SDL_GetPerformanceCounter();
+    sdl::GlWindow window({options.width, options.height, true});
+    if (!window.ok()) {
+        Log::Error("window: {}", window.error());
+        return 1;
+    }
+    auto renderer = std::make_unique<Renderer>();
+    if (!renderer->Init()) return 1;
+    AudioDevice audio;
+
+    World world;
+    if (options.seed) Random::InitState(*options.seed);
+    EventPump events(world, window);
+    auto applySize = [&] {
+        int w = 0, h = 0;
+        window.DrawableSize(w, h);
+        const Vector2 pixels(static_cast<float>(w), static_cast<float>(h));
+        events.SetScreen(pixels);
+        Screen::SetSize(pixels);
+        if (options.simulateNotch) Screen::SetSafeArea(sdl::NotchedSafeArea(pixels));
+        auto& hook = world.GetSystem<sdl::FrameHook>();
+        hook.width = w;
+        hook.height = h;
+    };
+    applySize();
+    if (!sdl::OpenScene(world, options.scene, options.openScene)) return 1;
+    world.GetSystem<sdl::FrameHook>().renderer = renderer.get();
+    Log::Info("window: {} on {}, {}", options.scene, window.vsync() ? "vsync" : "a 60 fps cap",
+              audio.silent() ? "silent" : "with sound");
+
+    // The loop: events, one world frame drawn in its render step, present.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool minimized = false, firstFrame = true;
+    while (events.Poll(minimized)) {
+        if (minimized) {
+            // A hidden game holds its clock, as a backgrounded phone game does.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        applySize();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float seconds = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        world.Tick(seconds);
+        window.Present();
+        if (firstFrame) {
+            Log::Info("window: first frame after {:.0f} ms",
+                      static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency * 1000);
+            firstFrame = false;
+        }
+        if (!window.vsync()) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < kCappedFrameSeconds) SDL_Delay(static_cast<Uint32>((kCappedFrameSeconds - spent) * 1000));
+        }
+    }
+    world.GetSystem<sdl::FrameHook>().renderer = nullptr;
+    Log::Info("window: closed");
+    return 0;
+}
+
+}  // namespace snowroll

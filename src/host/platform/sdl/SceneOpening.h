@@ -1,0 +1,16 @@
+#pragma once
+// Opening the first scene of a window or a picture, and the simulated notch.
+#include <string>
+
+#include "host/platform/sdl/WindowApp.h"
+#include "host/ui/Screen.h"
+
+namespace snowroll::sdl {
+
+// The built-in sandbox by its name, else the opener; an error in the log when neither can.
+bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener);
+
+// A phone's notch at the top and home bar at the bottom.
+Rect NotchedSafeArea(Vector2 screen);
+
+}  // namespace snowroll::sdl

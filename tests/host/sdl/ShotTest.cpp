@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "host/platform/sdl/WindowApp.h"
+
+namespace snowroll {
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb At(const uint8_t* rgba, int width, int x, int y) {
+    const uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+}
+
+// The player's red outfit under any light: strong red, little green, some blue
+// (lava's reds carry no blue, the snow and sky are pale).
+bool LooksLikePlayerRed(Rgb c) { return c.r > 0.35f && c.r > 2.2f * c.g && c.b > 0.8f * c.g && c.r > 1.6f * c.b; }
+
+class ShotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        out = (std::filesystem::temp_directory_path() / ("snowroll-shot-" + std::to_string(::getpid()) + ".png")).string();
+    }
+    void TearDown() override { std::filesystem::remove(out); }
+
+    ShotOptions Options() const {
+        ShotOptions options;
+        options.scene = kRenderSandbox;
+        options.atSeconds = 1.5;
+        options.width = 270;
+        options.height = 480;
+        options.seed = 7;
+        options.out = out;
+        return options;
+    }
+
+    std::string out;
+};
+
+TEST_F(ShotTest, SandboxPictureIsVariedAndShowsThePlayerNearTheMiddle) {
+    const int status = RenderShot(Options());
+    if (status == 2) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL), so no picture";
+    ASSERT_EQ(status, 0);
+
+    int width = 0, height = 0, channels = 0;
+    uint8_t* rgba = stbi_load(out.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(width, 270);
+    EXPECT_EQ(height, 480);
+
+    std::set<uint32_t> colours;
+    int dark = 0;
+    for (int y = 0; y < height; y += 3)
+        for (int x = 0; x < width; x += 3) {
+            const Rgb c = At(rgba, width, x, y);
+            colours.insert(static_cast<uint32_t>(c.r * 31) << 10 | static_cast<uint32_t>(c.g * 31) << 5 |
+                           static_cast<uint32_t>(c.b * 31));
+            if (c.r + c.g + c.b < 0.05f) ++dark;
+        }
+    EXPECT_GT(colours.size(), 40u) << "the picture is (nearly) uniform";
+    EXPECT_LT(dark, width * height / 9 / 4) << "a quarter of the picture is black";
+
+    int red = 0;
+    for (int y = height * 3 / 10; y < height * 8 / 10; ++y)
+        for (int x = width / 3; x < width * 2 / 3; ++x) red += LooksLikePlayerRed(At(rgba, width, x, y));
+    EXPECT_GT(red, 60) << "the player's colour is not near the middle of the picture";
+    stbi_image_free(rgba);
+}
+
+TEST_F(ShotTest, SamePictureEveryRun) {
+    ShotOptions options = Options();
+    options.atSeconds = 0.5;
+    Picture first, second;
+    const ShotStatus status = RenderPicture(options, first);
+    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    ASSERT_EQ(status, ShotStatus::Ok);
+    ASSERT_EQ(RenderPicture(options, second), ShotStatus::Ok);
+    EXPECT_TRUE(first.rgba == second.rgba);
+}
+
+TEST_F(ShotTest, BadRequestsAreRefusedBeforeAnyWindow) {
+    struct Case {
+        const char* what;
+        ShotOptions options;
+    };
+    ShotOptions noScene = Options();
+    noScene.scene.clear();
+    ShotOptions unknownScene = Options();
+    unknownScene.scene = "NoSuchScene";
+    ShotOptions negativeTime = Options();
+    negativeTime.atSeconds = -1;
+    ShotOptions missingScript = Options();
+    missingScript.inputFile = "no-such-input-script.txt";
+    ShotOptions noOut = Options();
+    noOut.out.clear();
+    for (const Case& c : {Case{"no scene", noScene}, Case{"negative time", negativeTime},
+                          Case{"missing input script", missingScript}, Case{"no output file", noOut}})
+        EXPECT_EQ(RenderShot(c.options), 1) << c.what;
+    const int unknown = RenderShot(unknownScene);
+    EXPECT_TRUE(unknown == 1 || unknown == 2) << "an unknown scene without a scene loader";
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(ShotSize, ParsesWidthByHeight) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(ParseSize("540x960", w, h));
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    for (const char* bad : {"540", "540x", "x960", "540x960x2", "0x960", "540*960", "99999x10", "540x960 "})
+        EXPECT_FALSE(ParseSize(bad, w, h)) << bad;
+}
+
+}  // namespace
+}  // namespace snowroll
