@@ -4,11 +4,38 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <climits>
+#endif
+
 namespace snowroll::sdl {
+namespace {
+
+// Mesa is unloaded when SDL's video quits, and what it leaks is then reported
+// from an unknown module that no suppression can name. Under the leak
+// checker, keep the driver loaded until exit so its leaks carry its name.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
+    void* mesa = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+    char folder[PATH_MAX] = {};
+    if (mesa && dlinfo(mesa, RTLD_DI_ORIGIN, folder) == 0)
+        dlopen((std::string(folder) + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
 
 GlWindow::GlWindow(const WindowSpec& spec) {
     // With no display a picture still renders: SDL's offscreen driver runs EGL.
     if (!spec.visible && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    KeepGlDriverLoaded();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
