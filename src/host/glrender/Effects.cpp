@@ -34,7 +34,9 @@ void UpdateTrail(RendererState& state, TrailState& s) {
     const float radius = 0.5f * trail.transform().lossyScale().y;
     const Vector3 bottom = centre - Vector3(0, radius, 0);
     const Vector3 laid(centre.x, GroundHeightBelow(state, bottom + Vector3(0, 0.05f, 0)) + 0.015f, centre.z);
-    if (s.points.empty() || glm::distance(s.points.back().position, laid) >= kTrailStep)
+    // The newest point rides with the ball; it is left behind every step.
+    const size_t n = s.points.size();
+    if (n < 2 || glm::distance(s.points[n - 2].position, laid) >= kTrailStep)
         s.points.push_back({laid, now});
     else
         s.points.back() = {laid, now};
@@ -56,8 +58,8 @@ void AddTrailRibbon(RendererState& state, const TrailState& s) {
         const float fadeA = 1 - static_cast<float>((now - a.born) / trail.time);
         const float fadeB = 1 - static_cast<float>((now - b.born) / trail.time);
         const Vector3 corners[4] = {a.position - side, a.position + side, b.position + side, b.position - side};
-        // Two triangles with the fade of each end.
-        const Vector2 uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+        // Two triangles with the fade of each end, soft at the sides.
+        const Vector2 uv[4] = {{0, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}};
         const float fades[4] = {fadeA, fadeA, fadeB, fadeB};
         for (int k : {0, 1, 2, 0, 2, 3})
             state.sprites.push_back({corners[k], uv[k], Vector4(Vector3(head), head.a * std::max(fades[k], 0.0f))});
@@ -133,7 +135,7 @@ void DrawEffects(RendererState& state, const World&) {
             UpdateTrail(state, s);
             AddTrailRibbon(state, s);
         }
-    DrawSprites(state, state.white);
+    DrawSprites(state, state.softSpot);
     for (auto& [key, s] : state.particles)
         if (s.owner.Get() && s.lastSeenFrame == state.frameNumber) UpdateParticles(state, s);
     for (auto& [key, s] : state.particles)

@@ -108,7 +108,7 @@ GameObject& Racer(const std::string& name, const std::string& tag, Color outfit,
     holder.transform().SetLocalPosition({0, 0.55f, 1.3f});
     auto& trail = holder.AddComponent<TrailRenderer>();
     trail.time = 6;
-    trail.color = {0.88f, 0.93f, 1.0f, 0.9f};
+    trail.color = {0.62f, 0.74f, 0.9f, 0.55f};
     GameObject& ballMesh = GameObject::Create("SnowBallMesh", &holder);
     Mesh(ballMesh, MeshShape::Sphere, Vector3(1), Paint("PackedSnow", {0.96f, 0.98f, 1, 1}));
 
@@ -228,9 +228,9 @@ void BuildRenderSandbox(World& world) {
     world.SetActiveScene(&world.CreateScene("RenderSandbox"));
     BuildStage();
     GameObject& player = Racer("Player", "Player", {0.92f, 0.22f, 0.3f, 1}, {0, 0, 0}, 3);
-    Racer("Blue", "AI", {0.2f, 0.45f, 0.95f, 1}, {-4, 0, 1.5f}, 3.1f);
-    Racer("Green", "AI", {0.25f, 0.78f, 0.3f, 1}, {4, 0, 2.5f}, 3.05f);
-    Racer("Yellow", "AI", {0.98f, 0.8f, 0.15f, 1}, {-1.8f, 0, 6}, 2.95f);
+    Racer("Blue", "AI", {0.2f, 0.45f, 0.95f, 1}, {-3, 0, 3.5f}, 3.1f);
+    Racer("Green", "AI", {0.25f, 0.78f, 0.3f, 1}, {3, 0, 2.5f}, 3.05f);
+    Racer("Yellow", "AI", {0.98f, 0.8f, 0.15f, 1}, {-0.5f, 0, 8}, 2.95f);
 
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");

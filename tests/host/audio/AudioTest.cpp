@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdint>
+
+#include "host/audio/AudioClips.h"
+#include "host/audio/AudioDevice.h"
+#include "host/audio/AudioSource.h"
+#include "support/WorldFixture.h"
+
+namespace snowroll {
+namespace {
+
+TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
+    struct Case {
+        const char* name;
+        float minSeconds, maxSeconds;
+    };
+    for (const Case& c : {Case{"Click", 0.02f, 0.2f}, Case{"Coin", 0.1f, 1}, Case{"SnowLoop", 0.5f, 5},
+                          Case{"Footstep", 0.05f, 0.5f}, Case{"Clash", 0.2f, 1.5f}, Case{"TriggerTick", 0.02f, 0.2f},
+                          Case{"Complete", 0.5f, 3}, Case{"Fail", 0.5f, 3}, Case{"Swipe", 0.1f, 1},
+                          Case{"Music", 4, 60}}) {
+        const AudioClip* clip = FindClip(c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_GE(clip->seconds(), c.minSeconds) << c.name;
+        EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;
+        EXPECT_EQ(clip->samples.size() % 2, 0u) << c.name << " is not whole stereo frames";
+        int peak = 0;
+        for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 3000) << c.name << " is (nearly) silent";
+    }
+    EXPECT_EQ(FindClip("NoSuchSound"), nullptr);
+}
+
+class AudioSourceTest : public test::WorldFixture {
+protected:
+    AudioSource& Source(const char* clip, bool loop = false) {
+        auto& source = Make("Speaker").AddComponent<AudioSource>();
+        source.clip = clip;
+        source.loop = loop;
+        return source;
+    }
+};
+
+TEST_F(AudioSourceTest, WithoutADeviceASourceKeepsTheClipsTime) {
+    AudioSource& coin = Source("Coin");
+    AudioSource& loop = Source("SnowLoop", true);
+    coin.Play();
+    loop.Play();
+    EXPECT_TRUE(coin.isPlaying());
+    RunFor(FindClip("Coin")->seconds() + 0.05);
+    EXPECT_FALSE(coin.isPlaying()) << "a clip ends by itself";
+    RunFor(FindClip("SnowLoop")->seconds() * 2);
+    EXPECT_TRUE(loop.isPlaying()) << "a looping clip goes on";
+    loop.Stop();
+    EXPECT_FALSE(loop.isPlaying());
+    coin.Play();
+    coin.gameObject().SetActive(false);
+    EXPECT_FALSE(coin.isPlaying()) << "a hidden source goes quiet";
+}
+
+TEST_F(AudioSourceTest, UnknownClipsDoNotPlayAndVolumeStaysInRange) {
+    AudioSource& source = Source("NoSuchSound");
+    source.Play();
+    EXPECT_FALSE(source.isPlaying());
+    source.SetVolume(3);
+    EXPECT_EQ(source.volume, 1);
+    source.SetVolume(-1);
+    EXPECT_EQ(source.volume, 0);
+}
+
+TEST_F(AudioSourceTest, OnTheSilentDriverSourcesPlayAndStop) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice device;
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(device.open());
+    AudioSource& music = Source("Music", true);
+    AudioSource& click = Source("Click");
+    music.Play();
+    click.Play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(click.isPlaying());
+    music.Play();  // again from the start: still one sound
+    EXPECT_TRUE(music.isPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+}
+
+}  // namespace
+}  // namespace snowroll

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "host/glrender/CharacterRig.h"
+#include "host/glrender/MeshShapes.h"
+#include "host/glrender/SurfaceTextures.h"
+#include "support/WorldFixture.h"
+
+namespace snowroll::gl {
+namespace {
+
+// Faces the renderer culls must wind counter-clockwise seen from outside,
+// or lit meshes lose their front faces.
+TEST(MeshShapes, EveryShapeFillsTheUnitBoxAndWindsOutward) {
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
+                            MeshShape::Plane, MeshShape::Quad}) {
+        const MeshData mesh = BuildShape(shape);
+        const int name = static_cast<int>(shape);
+        ASSERT_FALSE(mesh.indices.empty()) << name;
+        ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
+        Vector3 lo(1e9f), hi(-1e9f);
+        for (const MeshVertex& v : mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1, 1e-3f) << name;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(lo[axis], -0.5f - 1e-4f) << name;
+            EXPECT_LE(hi[axis], 0.5f + 1e-4f) << name;
+        }
+        int inward = 0;
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
+            const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+            const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
+            const Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::dot(face, a.normal + b.normal + c.normal) < -1e-7f) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << name;
+    }
+}
+
+TEST(SurfaceTextures, MaterialNamesPickTheirSurface) {
+    EXPECT_EQ(SurfaceForMaterial("LavaStrip"), Surface::Lava);
+    EXPECT_EQ(SurfaceForMaterial("water_blue"), Surface::Water);
+    EXPECT_EQ(SurfaceForMaterial("ICE"), Surface::Ice);
+    EXPECT_EQ(SurfaceForMaterial("PackedSnow"), Surface::Snow);
+    EXPECT_EQ(SurfaceForMaterial("Default"), Surface::Plain);
+    EXPECT_EQ(BuildSurface(Surface::Lava, 16).size(), 16u * 16u * 4u);
+}
+
+class RigTest : public test::WorldFixture {
+protected:
+    Animator& Character() { return Make("Character").AddComponent<Animator>(); }
+
+    // Parts in order: body, head, hat, then left leg, left arm, right leg, right arm.
+    static Vector3 Centre(const RigPart& part) { return Vector3(part.local * Vector4(0, 0, 0, 1)); }
+    static Vector3 LimbEnd(const RigPart& part) { return Vector3(part.local * Vector4(0, -0.5f, 0, 1)); }
+};
+
+TEST_F(RigTest, StandingStillTheRigIsACharacterOnItsFeet) {
+    Animator& animator = Character();
+    const auto parts = PoseCharacter(animator, 0.3);
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_NEAR(LimbEnd(parts[3]).y, 0, 0.05f) << "feet on the ground";
+    EXPECT_GT(Centre(parts[1]).y, 1.4f) << "head on top";
+    EXPECT_LT(LimbEnd(parts[4]).y, 1.0f) << "arms hang down";
+}
+
+TEST_F(RigTest, ParametersChangeThePose) {
+    Animator& animator = Character();
+    animator.SetBool("Lifting", true);
+    EXPECT_GT(LimbEnd(PoseCharacter(animator, 0)[4]).y, 1.9f) << "lifting holds the ball over the head";
+    animator.SetBool("Lifting", false);
+
+    animator.SetLayerWeight(1, 1);
+    EXPECT_GT(LimbEnd(PoseCharacter(animator, 0)[4]).z, 0.45f) << "the pushing layer reaches forward";
+    animator.SetLayerWeight(1, 0);
+
+    animator.SetBool("Walk", true);
+    const float stride = LimbEnd(PoseCharacter(animator, 0.15)[3]).z;
+    const float other = LimbEnd(PoseCharacter(animator, 0.15 + 1 / 3.2)[3]).z;
+    EXPECT_GT(std::abs(stride - other), 0.3f) << "the walk swings the legs";
+
+    animator.SetBool("Fall", true);
+    EXPECT_LT(Centre(PoseCharacter(animator, 0)[1]).y, 0.6f) << "a fallen racer lies down";
+}
+
+}  // namespace
+}  // namespace snowroll::gl
