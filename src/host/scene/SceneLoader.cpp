@@ -393,7 +393,7 @@ private:
         try {
             tj = json::parse(*text);
         } catch (const json::parse_error& e) {
-            errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file, LineAndColumn(*text, e.byte), e.what()));
+            errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file, LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
             return nullptr;
         }
         // The template builds in a scope of its own, under the instance's path.
@@ -518,7 +518,7 @@ SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std:
         document = json::parse(text);
     } catch (const json::parse_error& e) {
         data.errors.push_back(
-            fmt::format("scene {}: malformed JSON at {}: {}", fileLabel, LineAndColumn(text, e.byte), e.what()));
+            fmt::format("scene {}: malformed JSON at {}: {}", fileLabel, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
         return data;
     }
     Builder builder;
