@@ -100,6 +100,9 @@ public:
     // Puts a detached object tree into a scene: every object is created and
     // enabled, parent before child; Start comes before their first frame.
     GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> root);
+    // The same for a whole scene's roots: all of them join before any is created,
+    // so an Awake can find every object of its scene.
+    void AddRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots);
     // Every root of every open scene, persistent ones last.
     std::vector<GameObject*> Roots() const;
 
@@ -136,6 +139,7 @@ public:
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Behaviour& component);
     void EnterWorld(GameObject& object);
+    void EnterWorld(const std::vector<GameObject*>& objects);
     void RegisterComponent(Behaviour& component);
     void ActivateComponent(Behaviour& component);
     void DeactivateComponent(Behaviour& component);

@@ -80,7 +80,7 @@ Scene* SceneManager::Open(SceneData data, LoadSceneMode mode) {
     // 2. The new scene's objects are created and enabled, parent before child.
     Scene& scene = world_.CreateScene(data.name);
     if (mode == LoadSceneMode::Single) world_.SetActiveScene(&scene);
-    for (auto& root : data.roots) world_.AddRoot(scene, std::move(root));
+    world_.AddRoots(scene, std::move(data.roots));
     // 3. Then the notifications, before any of them has its first frame.
     for (const auto& [id, listener] : std::vector(loadListeners_)) listener(scene.name, mode == LoadSceneMode::Additive);
     for (const auto& [id, handler] : std::vector(loadedHandlers_)) handler(scene, mode);

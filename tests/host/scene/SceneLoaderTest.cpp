@@ -42,7 +42,10 @@ public:
     std::vector<Ref<GameObject>> items;
     std::vector<Record> records;
 
-    void Awake() override { Note("Awake"); }
+    void Awake() override {
+        Note("Awake");
+        if (text.rfind("find ", 0) == 0) Note(GameObject::Find(text.substr(5)) ? "found" : "missing");
+    }
     void Start() override { Note("Start"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
@@ -176,7 +179,8 @@ TEST_F(SceneTest, BadDataIsNamedAndCreatesNothing) {
 }
 
 TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {
-    Write("One.json", R"({"objects": [{"name": "First", "components": [{"type": "Probe"}]}]})");
+    Write("One.json", R"({"objects": [{"name": "First", "components": [{"type": "Probe", "fields": {"text": "find Later"}}]},
+                                      {"name": "Later"}]})");
     Write("Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "Probe"}]}]})");
     Write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     std::vector<std::string> notified;
@@ -189,7 +193,8 @@ TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {
     Frames(1);
     ASSERT_NE(GameObject::Find("First"), nullptr);
     // Created and enabled, then the notification, then the first frame.
-    EXPECT_EQ(calls, (std::vector<std::string>{"First.Awake", "loaded One", "First.Start"}));
+    // Every root has joined before the first Awake.
+    EXPECT_EQ(calls, (std::vector<std::string>{"First.Awake", "First.found", "loaded One", "First.Start"}));
 
     SceneManager::LoadScene("Two", LoadSceneMode::Additive);
     Frames(1);
