@@ -58,27 +58,22 @@ int main(int argc, char** argv) {
     }
 
     if (*simCommand) {
-        std::string key, value;
-        for (const auto& p : prefInts) {
-            if (!SplitAssignment(p, key, value)) return Fail("--pref-int expects K=V, got \"" + p + "\"");
-            try {
-                sim.prefInts.emplace_back(key, std::stoi(value));
-            } catch (const std::exception&) {
-                return Fail("--pref-int " + p + ": the value is not an integer");
+        // --pref-int / --pref-float / --pref-string K=V, each turned into its type.
+        auto readPairs = [](const std::vector<std::string>& texts, const char* option, auto convert, auto& out) {
+            std::string key, value;
+            for (const auto& text : texts) {
+                if (!SplitAssignment(text, key, value)) return Fail(std::string(option) + " expects K=V, got \"" + text + "\"");
+                try {
+                    out.emplace_back(key, convert(value));
+                } catch (const std::exception&) {
+                    return Fail(std::string(option) + " " + text + ": the value does not read as its type");
+                }
             }
-        }
-        for (const auto& p : prefFloats) {
-            if (!SplitAssignment(p, key, value)) return Fail("--pref-float expects K=V, got \"" + p + "\"");
-            try {
-                sim.prefFloats.emplace_back(key, std::stof(value));
-            } catch (const std::exception&) {
-                return Fail("--pref-float " + p + ": the value is not a number");
-            }
-        }
-        for (const auto& p : prefStrings) {
-            if (!SplitAssignment(p, key, value)) return Fail("--pref-string expects K=V, got \"" + p + "\"");
-            sim.prefStrings.emplace_back(key, value);
-        }
+            return 0;
+        };
+        if (int e = readPairs(prefInts, "--pref-int", [](const std::string& v) { return std::stoi(v); }, sim.prefInts)) return e;
+        if (int e = readPairs(prefFloats, "--pref-float", [](const std::string& v) { return std::stof(v); }, sim.prefFloats)) return e;
+        if (int e = readPairs(prefStrings, "--pref-string", [](const std::string& v) { return v; }, sim.prefStrings)) return e;
         return snowroll::RunSim(sim);
     }
 
