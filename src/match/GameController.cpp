@@ -64,8 +64,6 @@ void ClearTrail(Racer& racer) {
 
 GameController* GameController::Instance = nullptr;
 
-// ---- saved values
-
 int GameController::CurrentlySelectedLevel() const { return saved::LevelNumber.Get(); }
 
 void GameController::SetCurrentlySelectedLevel(int level) {
@@ -110,8 +108,6 @@ int GameController::CurrentHiddenSkinIndex() const {
 
 void GameController::SetCurrentHiddenSkinIndex(int index) { saved::CurrentHiddenSkinIndex.Set(index); }
 
-// ---- start-up
-
 void GameController::Awake() {
     Instance = this;
     if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
@@ -151,8 +147,6 @@ void GameController::NameTheRacers() {
         if (TextMesh* label = rival->Name.Get()) label->text = picked;
     }
 }
-
-// ---- the match
 
 void GameController::OnGameStart() {
     if (InputController::Instance) InputController::Instance->noInput = false;
