@@ -8,9 +8,9 @@
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/render/TrailRenderer.h"
+#include "host/scene/SceneManager.h"
 #include "host/ui/InputField.h"
 #include "host/ui/TextMesh.h"
-#include "match/LevelLoading.h"
 #include "match/SavedKeys.h"
 #include "match/SceneController.h"
 #include "player/InputController.h"
@@ -126,7 +126,7 @@ void GameController::OnDestroy() {
 
 void GameController::LoadLevel() {
     const int level = CurrentlySelectedLevel();
-    LoadLevelSceneAdditive("Level" + std::to_string(level));
+    SceneManager::LoadSceneAsync("Level" + std::to_string(level), LoadSceneMode::Additive);
     AdsManager::AddEvent("LevelStart_" + std::to_string(level));
 }
 
