@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kMaxSlides = 4;
 constexpr float kMinMove = 1e-6f;
-// How far below the skin the ground probe reaches.
-constexpr float kProbeReach = 0.02f;
+// How far past the skin the ground probe reaches.
+constexpr float kProbeReach = 0.04f;
 
 float WalkableNormalY(float slopeLimit) { return std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::Deg2Rad); }
 
@@ -93,7 +93,7 @@ bool CharacterController::isGrounded() const {
     if (!world) return grounded_;
     WorldShape capsule = worldShape();
     capsule.position = probeFrom_;
-    const Vector3 below = probeFrom_ - math::Up() * (2 * std::max(0.0f, skinWidth) + kProbeReach);
+    const Vector3 below = probeFrom_ - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
     SweepHit hit;
     if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, probeFrom_, below, hit))
         grounded_ = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;
