@@ -30,10 +30,10 @@ constexpr size_t kRebuildAfterAdds = 64;
 
 // One level of the transform chain a collider's placement was computed from.
 struct ChainLink {
-    const Transform* transform;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    const Transform* transform = nullptr;
+    Vector3 position{0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1};
     bool Matches(const Transform& t) const {
         return transform == &t && position == t.localPosition() && rotation == t.localRotation() &&
                scale == t.localScale();
@@ -49,23 +49,27 @@ bool LayersMeet(const uint32_t* masks, int a, int b) {
 
 }  // namespace
 
+// Hot fields first: the step reads them for every collider.
 struct Collider::Body {
-    uint64_t id = 0;
-    Collider* collider = nullptr;
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> btShape;
-    Vector4 btDimensions{-1};  // what btShape was built for
-    WorldShape shape;
-    LocalShape local{ShapeKind::Box};
-    Vector3 center{0};
-    std::vector<ChainLink> chain;
+    static constexpr int kChain = 6;  // deeper objects are placed again every step
+
     bool inWorld = false;
     bool placed = false;
     bool trigger = false;
-    int layer = 0;
-    GameObject* root = nullptr;
     bool moving = false;
+    int layer = 0;
+    int chainLength = 0;  // -1: deeper than kChain
     unsigned rootsEpoch = 0;
+    Collider* collider = nullptr;
+    GameObject* root = nullptr;
+    LocalShape local{ShapeKind::Box};
+    Vector3 center{0};
+    std::array<ChainLink, kChain> chain;
+    uint64_t id = 0;
+    WorldShape shape;
+    Vector4 btDimensions{-1};  // what btShape was built for
+    std::unique_ptr<btCollisionShape> btShape;
+    btCollisionObject object;
 };
 
 using Body = Collider::Body;
@@ -144,6 +148,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const GameObject* ownRoot = nullptr;
     int layer = 0;
     const uint32_t* layerMasks = nullptr;
+    Bounds swept;
     btVector3 direction;
     const Body* best = nullptr;
     btVector3 point, normal;
@@ -152,7 +157,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* body = static_cast<const Body*>(object->getUserPointer());
         return body && body->inWorld && !body->trigger && body->root != ownRoot &&
-               LayersMeet(layerMasks, layer, body->layer);
+               LayersMeet(layerMasks, layer, body->layer) && physics::MayTouchBox(swept, body->shape);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -168,10 +173,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-GameObject* RootOf(const std::vector<ChainLink>& chain) {
-    return chain.empty() ? nullptr : &chain.back().transform->gameObject();
-}
-
 bool IsMovingRoot(const GameObject& root) {
     return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
 }
@@ -180,6 +181,27 @@ bool IsMovingRoot(const GameObject& root) {
 
 // ---- placement ----------------------------------------------------------------
 
+namespace {
+
+const Transform* ParentOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+// Whether the transforms from the collider's object up to its root are the
+// ones, with the local placements, its volume was last placed from.
+bool ChainUnchanged(const Body& body) {
+    if (body.chainLength <= 0) return false;
+    const Transform* t = body.chain[0].transform;
+    for (int i = 0; i < body.chainLength; ++i) {
+        if (!body.chain[i].Matches(*t)) return false;
+        t = ParentOf(*t);
+    }
+    return t == nullptr;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
     Collider& collider = *body.collider;
     body.trigger = collider.isTrigger;
@@ -187,17 +209,19 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
 
     // Only a changed transform chain or volume is placed again.
     const Collider::LocalShape local = collider.localShape();
-    bool same = body.placed && local == body.local && collider.center == body.center;
-    size_t level = 0;
-    for (const Transform* t = &collider.transform(); same && t; t = t->parent(), ++level)
-        same = level < body.chain.size() && body.chain[level].Matches(*t);
-    same = same && level == body.chain.size();
-    if (!same) {
-        const GameObject* oldRoot = RootOf(body.chain);
-        body.chain.clear();
-        for (const Transform* t = &collider.transform(); t; t = t->parent())
-            body.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
-        if (RootOf(body.chain) != oldRoot) body.rootsEpoch = 0;
+    if (!body.placed || !ChainUnchanged(body) || !(local == body.local) || collider.center != body.center) {
+        GameObject* root = nullptr;
+        int length = 0;
+        for (const Transform* t = &collider.transform(); t; t = ParentOf(*t), ++length) {
+            if (length < Body::kChain)
+                body.chain[static_cast<size_t>(length)] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+            root = &t->gameObject();
+        }
+        body.chainLength = length <= Body::kChain ? length : -1;
+        if (root != body.root) {
+            body.root = root;
+            body.rootsEpoch = 0;
+        }
         body.local = local;
         body.center = collider.center;
         body.shape = collider.worldShape();
@@ -207,7 +231,6 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
         body.placed = true;
     }
     if (body.rootsEpoch != rootsEpoch) {
-        body.root = RootOf(body.chain);
         body.moving = body.root && IsMovingRoot(*body.root);
         body.rootsEpoch = rootsEpoch;
     }
@@ -382,6 +405,11 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     callback.layer = mover.layer;
     callback.layerMasks = impl.layerMasks;
     callback.direction = ToBt(to - from);
+    // The box the sweep covers, a little grown: the broadphase's boxes are
+    // loose, this one lets the narrowphase skip what the capsule cannot reach.
+    const Vector3 reach = glm::abs(capsule.AxisDirection()) * capsule.halfHeight + Vector3(r + 0.01f);
+    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     impl.collisionWorld.convexSweepTest(impl.sweepShape.get(), ToBt(from, capsule.rotation), ToBt(to, capsule.rotation),
                                         callback);
     if (!callback.best) return false;
