@@ -67,14 +67,22 @@ public:
         world_.FlushDestroys();
     }
 
+    // The racers run the same stretch of track over and over, so every run
+    // of the benchmark averages the same mix of open ground, posts and triggers.
     void Step() {
         constexpr float dt = Clock::kFixedDeltaTime;
         constexpr float speed = 6;
+        constexpr int kLap = 1000;
+        if (++steps_ % kLap == 0) {
+            time_ = 0;
+            for (Racer& r : racers_) {
+                r.mover->transform().SetPosition({r.lane, 1.05f, 5});
+                r.fall = 0;
+            }
+        }
         time_ += dt;
         for (size_t i = 0; i < racers_.size(); ++i) {
             Racer& r = racers_[i];
-            Transform& t = r.mover->transform();
-            if (t.position().z > 990) t.SetPosition({r.lane, 1.05f, 5});
             r.fall = r.mover->isGrounded() ? 0 : r.fall - 0.5f * dt;
             r.mover->Move({0, r.fall, 0});
             const float weave = std::sin(time_ * 0.7f + static_cast<float>(i));
@@ -120,11 +128,12 @@ private:
     PhysicsWorld* physics_ = nullptr;
     std::vector<Racer> racers_;
     float time_ = 0;
+    int steps_ = 0;
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
     Track track(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 200; ++i) track.Step();
+    for (int i = 0; i < 50; ++i) track.Step();
     for (auto _ : state) track.Step();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(150)->Arg(600)->Arg(2400)->Unit(benchmark::kMicrosecond);

@@ -55,6 +55,7 @@ struct Collider::Body {
 
     bool inWorld = false;
     bool placed = false;
+    bool dirty = false;  // its transform chain moved since it was last placed
     bool trigger = false;
     bool moving = false;
     int layer = 0;
@@ -76,6 +77,7 @@ using Body = Collider::Body;
 
 struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) {
+        world.TrackMovedTransforms();
         // Pairs are looked up per moving collider, never kept by the broadphase.
         broadphase.m_deferedcollide = true;
         for (auto& mask : layerMasks) mask = ~0u;
@@ -90,6 +92,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Body>> bodies;  // in the order colliders were first enabled
     bool bodiesHaveGaps = false;
+    bool movingStale = true;  // the list of colliders under moving roots needs rebuilding
+    unsigned movingEpoch = 0;
+    std::vector<Body*> dirty;
+    std::vector<const GameObject*> walk;
     uint64_t nextId = 1;
     size_t addsSinceRebuild = 0;
     uint32_t layerMasks[kLayers];
@@ -125,6 +131,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Place(Body& body, unsigned rootsEpoch);
+    void MarkMoved();
     void UpdateShape(Body& body);
     void CollectCandidates();
     void Deliver(ReportKind kind, Collider& self, Collider& other);
@@ -156,8 +163,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* body = static_cast<const Body*>(object->getUserPointer());
-        return body && body->inWorld && !body->trigger && body->root != ownRoot &&
-               LayersMeet(layerMasks, layer, body->layer) && physics::MayTouchBox(swept, body->shape);
+        return body && body->inWorld && !body->collider->isTrigger && body->root != ownRoot &&
+               LayersMeet(layerMasks, layer, body->collider->layer) && physics::MayTouchBox(swept, body->shape);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -231,8 +238,32 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
         body.placed = true;
     }
     if (body.rootsEpoch != rootsEpoch) {
-        body.moving = body.root && IsMovingRoot(*body.root);
+        const bool nowMoving = body.root && IsMovingRoot(*body.root);
+        if (nowMoving != body.moving) movingStale = true;
+        body.moving = nowMoving;
         body.rootsEpoch = rootsEpoch;
+    }
+    body.dirty = false;
+}
+
+void PhysicsWorld::Impl::MarkMoved() {
+    // A moved transform stands for its whole subtree.
+    for (const auto& ref : world.TakeMovedTransforms()) {
+        const Transform* moved = ref.Get();
+        if (!moved) continue;
+        walk.clear();
+        walk.push_back(&moved->gameObject());
+        while (!walk.empty()) {
+            const GameObject* object = walk.back();
+            walk.pop_back();
+            for (const auto& component : object->components())
+                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_) {
+                    Body* body = collider->body_;
+                    if (!body->dirty && body->inWorld && !body->moving) dirty.push_back(body);
+                    body->dirty = true;
+                }
+            for (const auto& child : object->children()) walk.push_back(child.get());
+        }
     }
 }
 
@@ -346,6 +377,7 @@ void PhysicsWorld::Attach(Collider& collider) {
     impl_->Place(*body, rootsEpoch_);
     impl_->collisionWorld.addCollisionObject(&body->object);
     body->inWorld = true;
+    impl_->movingStale = true;
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -353,6 +385,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
+    impl_->movingStale = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -382,6 +415,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
 
     collider.body_ = nullptr;
+    std::erase(impl_->dirty, body);
     for (auto& slot : impl_->bodies)
         if (slot.get() == body) slot.reset();
     impl_->bodiesHaveGaps = true;
@@ -431,7 +465,10 @@ void PhysicsWorld::Impl::CollectCandidates() {
         const Bounds box = m->shape.bounds();
         broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
         for (Body* other : found) {
-            if (other == m || !other->inWorld || !CanReport(*m, *other)) continue;
+            if (other == m || !other->inWorld) continue;
+            // A still collider may have changed its volume or flags without moving.
+            if (!other->moving) Place(*other, other->rootsEpoch);
+            if (!CanReport(*m, *other)) continue;
             candidates.emplace_back(std::min(m, other, [](Body* x, Body* y) { return x->id < y->id; }),
                                     std::max(m, other, [](Body* x, Body* y) { return x->id < y->id; }));
         }
@@ -486,14 +523,22 @@ void PhysicsWorld::PhysicsStep(float) {
         impl.addsSinceRebuild = 0;
     }
 
-    // 1. Every collider in the world follows its transform.
-    impl.moving.clear();
-    for (size_t i = 0; i < impl.bodies.size(); ++i) {
-        Body* body = impl.bodies[i].get();
-        if (!body || !body->inWorld) continue;
-        impl.Place(*body, rootsEpoch_);
-        if (body->moving) impl.moving.push_back(body);
+    // 1. Every collider follows its transform: those under moving roots each
+    // step, the others when something in their transform chain moved.
+    impl.MarkMoved();
+    for (Body* body : impl.dirty)
+        if (body->dirty && body->inWorld) impl.Place(*body, rootsEpoch_);
+    impl.dirty.clear();
+    if (impl.movingStale || impl.movingEpoch != rootsEpoch_) {
+        for (const auto& body : impl.bodies)
+            if (body && body->inWorld) impl.Place(*body, rootsEpoch_);
+        impl.moving.clear();
+        for (const auto& body : impl.bodies)
+            if (body && body->inWorld && body->moving) impl.moving.push_back(body.get());
+        impl.movingStale = false;
+        impl.movingEpoch = rootsEpoch_;
     }
+    for (Body* body : impl.moving) impl.Place(*body, rootsEpoch_);
 
     // 2. Pairs that can report and whose boxes meet; then their exact volumes.
     impl.CollectCandidates();
