@@ -451,6 +451,7 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     hit.fraction = callback.m_closestHitFraction;
     hit.point = FromBt(callback.point);
     hit.normal = glm::normalize(FromBt(callback.normal));
+    hit.top = callback.best->shape.bounds().max().y;
     return true;
 }
 
