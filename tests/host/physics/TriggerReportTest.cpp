@@ -249,7 +249,7 @@ class TakeOnce : public Behaviour {
 public:
     int routinesRun = 0;
     void OnTriggerEnter(Collider& other) override {
-        GetComponent<BoxCollider>()->SetEnabled(false);
+        if (auto* own = GetComponent<BoxCollider>()) own->SetEnabled(false);
         GameObject::Destroy(&other.gameObject());
         StartRoutine(Count());
     }
@@ -284,7 +284,8 @@ class ReturnBlocker : public Behaviour {
     SNOWROLL_BEHAVIOUR(ReturnBlocker)
 public:
     void OnTriggerExit(Collider& other) override {
-        if (other.transform().position().z > transform().position().z) GetComponent<BoxCollider>()->isTrigger = false;
+        auto* gate = GetComponent<BoxCollider>();
+        if (gate && other.transform().position().z > transform().position().z) gate->SetTrigger(false);
     }
 };
 
