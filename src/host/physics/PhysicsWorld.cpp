@@ -131,6 +131,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Place(Body& body, unsigned rootsEpoch);
+    static void ReportBadVolume(const Collider& collider, const Collider::LocalShape& local);
     void MarkMoved();
     void UpdateShape(Body& body);
     void CollectCandidates();
@@ -360,9 +361,27 @@ std::vector<TriggerOverlap> PhysicsWorld::Overlaps() const {
     return out;
 }
 
+// Scene data that makes no sense is named once, when the collider first
+// joins; the volume then uses the nearest sound value.
+void PhysicsWorld::Impl::ReportBadVolume(const Collider& collider, const Collider::LocalShape& local) {
+    const std::string& name = collider.gameObject().name();
+    const char* type = collider.Type().name.c_str();
+    if (collider.layer < 0 || collider.layer >= kLayers)
+        Log::Error("Physics: {} on '{}' has layer {}; layers are 0 to 31, so it meets every layer", type, name,
+                   collider.layer);
+    if (local.kind == ShapeKind::Box && (local.size.x < 0 || local.size.y < 0 || local.size.z < 0))
+        Log::Error("Physics: {} on '{}' has a negative size; its absolute value is used", type, name);
+    if (local.kind != ShapeKind::Box && (local.radius < 0 || local.height < 0))
+        Log::Error("Physics: {} on '{}' has a negative radius or height; its absolute value is used", type, name);
+    if (local.kind == ShapeKind::Capsule && (local.direction < 0 || local.direction > 2))
+        Log::Error("Physics: {} on '{}' has direction {}; 0, 1 and 2 are X, Y and Z, so {} is used", type, name,
+                   local.direction, std::clamp(local.direction, 0, 2));
+}
+
 void PhysicsWorld::Attach(Collider& collider) {
     Body* body = collider.body_;
     if (!body) {
+        Impl::ReportBadVolume(collider, collider.localShape());
         auto created = std::make_unique<Body>();
         body = created.get();
         body->id = impl_->nextId++;

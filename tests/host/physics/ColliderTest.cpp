@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "host/core/Log.h"
 #include "host/core/TypeInfo.h"
 
 namespace snowroll::test {
@@ -83,6 +84,26 @@ TEST_F(ColliderTest, SceneFilesCanSetEveryVolumeField) {
     const FieldInfo* radius = TypeRegistry::Find("SphereCollider")->FindField("radius");
     *static_cast<float*>(radius->address(sphere.Type().self(&sphere))) = 2.5f;
     EXPECT_EQ(sphere.radius, 2.5f);
+}
+
+TEST_F(ColliderTest, NonsenseVolumesAreNamedInTheLogAndStillWork) {
+    std::vector<std::string> errors;
+    const int listener = Log::AddListener([&](const LogLine& line) {
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    });
+    GameObject& object = Make("Odd");
+    object.SetActive(false);
+    auto& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.direction = 7;
+    capsule.radius = -0.5f;
+    object.SetActive(true);
+    Log::RemoveListener(listener);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("'Odd'"), std::string::npos);
+    EXPECT_NE(errors[1].find("direction 7"), std::string::npos);
+    const Bounds b = capsule.bounds();
+    EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
 }
 
 struct ClimbCase {
