@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <tuple>
 
@@ -49,7 +48,7 @@ bool LayersMeet(const uint32_t* masks, int a, int b) {
 
 }  // namespace
 
-// Hot fields first: the step reads them for every collider.
+// The fields a step reads first, the Bullet objects last.
 struct Collider::Body {
     static constexpr int kChain = 6;  // deeper objects are placed again every step
 
@@ -104,7 +103,6 @@ struct PhysicsWorld::Impl {
         uint64_t a, b;  // body ids, a < b
         Ref<Collider> first, second;
         bool operator<(const Pair& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
-        bool SameAs(const Pair& o) const { return a == o.a && b == o.b; }
     };
     struct Report {
         ReportKind kind;
@@ -116,7 +114,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> found;
     std::vector<std::pair<Body*, Body*>> candidates;
     std::vector<Pair> touching;
-    std::vector<Report> reports;
+    std::vector<Report> reports, enters, stays;
     std::vector<Pair> nextEntered;
 
     std::unique_ptr<btCapsuleShape> sweepShape;
@@ -457,7 +455,8 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     callback.ownRoot = &mover.gameObject().root();
     callback.layer = mover.layer;
     callback.layerMasks = impl.layerMasks;
-    callback.direction = ToBt(to - from);
+    const float length = glm::length(to - from);
+    callback.direction = ToBt(length > 0 ? (to - from) / length : Vector3(0));
     // The box the sweep covers, a little grown: the broadphase's boxes are
     // loose, this one lets the narrowphase skip what the capsule cannot reach.
     const Vector3 reach = glm::abs(capsule.AxisDirection()) * capsule.halfHeight + Vector3(r + 0.01f);
@@ -569,7 +568,8 @@ void PhysicsWorld::PhysicsStep(float) {
 
     // 3. Compare with the last step: exits, enters, stays.
     impl.reports.clear();
-    std::vector<Impl::Report> enters, stays;
+    impl.enters.clear();
+    impl.stays.clear();
     {
         size_t i = 0, j = 0;
         const auto& was = impl.entered;
@@ -578,16 +578,16 @@ void PhysicsWorld::PhysicsStep(float) {
             if (j == now.size() || (i < was.size() && was[i] < now[j])) {
                 impl.reports.push_back({ReportKind::Exit, was[i++]});
             } else if (i == was.size() || now[j] < was[i]) {
-                enters.push_back({ReportKind::Enter, now[j++]});
+                impl.enters.push_back({ReportKind::Enter, now[j++]});
             } else {
-                stays.push_back({ReportKind::Stay, was[i]});
+                impl.stays.push_back({ReportKind::Stay, was[i]});
                 ++i;
                 ++j;
             }
         }
     }
-    impl.reports.insert(impl.reports.end(), enters.begin(), enters.end());
-    impl.reports.insert(impl.reports.end(), stays.begin(), stays.end());
+    impl.reports.insert(impl.reports.end(), impl.enters.begin(), impl.enters.end());
+    impl.reports.insert(impl.reports.end(), impl.stays.begin(), impl.stays.end());
 
     // 4. Tell both sides, from the snapshot. A report may switch colliders off
     // or turn them solid: later enters and stays of those are then skipped (an
@@ -597,8 +597,8 @@ void PhysicsWorld::PhysicsStep(float) {
         return a && b && a->body_ && b->body_ && a->body_->inWorld && b->body_->inWorld &&
                (a->isTrigger || b->isTrigger);
     };
-    const std::vector<Impl::Report> reports = std::move(impl.reports);
-    impl.reports.clear();
+    std::vector<Impl::Report> reports;
+    reports.swap(impl.reports);
     for (const auto& report : reports) {
         Collider* a = report.pair.first.Get();
         Collider* b = report.pair.second.Get();
@@ -615,6 +615,8 @@ void PhysicsWorld::PhysicsStep(float) {
         impl.Deliver(report.kind, *a, *b);
         if (report.pair.first && report.pair.second) impl.Deliver(report.kind, *b, *a);
     }
+    reports.clear();
+    impl.reports.swap(reports);
     std::sort(impl.nextEntered.begin(), impl.nextEntered.end());
     impl.entered.swap(impl.nextEntered);
 }
