@@ -17,6 +17,14 @@ constexpr float kProbeReach = 0.04f;
 
 float WalkableNormalY(float slopeLimit) { return std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::Deg2Rad); }
 
+// How far along a sweep the capsule may go before it is a skin away from the
+// surface it hit.
+float TravelBeforeSkin(const SweepHit& hit, const Vector3& direction, float distance, float skin) {
+    const float approach = -glm::dot(direction, hit.normal);
+    const float reach = hit.fraction * distance;
+    return std::max(0.0f, approach > 1e-3f ? reach - skin / approach : reach);
+}
+
 }  // namespace
 
 CharacterController::CharacterController(const CharacterController& other)
@@ -30,18 +38,6 @@ CharacterController::CharacterController(const CharacterController& other)
 Collider::LocalShape CharacterController::localShape() const {
     return {ShapeKind::Capsule, Vector3(0), radius, height, 1};
 }
-
-namespace {
-
-// How far along a sweep the capsule may go before it is a skin away from the
-// surface it hit.
-float TravelBeforeSkin(const SweepHit& hit, const Vector3& direction, float distance, float skin) {
-    const float approach = -glm::dot(direction, hit.normal);
-    const float reach = hit.fraction * distance;
-    return std::max(0.0f, approach > 1e-3f ? reach - skin / approach : reach);
-}
-
-}  // namespace
 
 bool CharacterController::StepUp(PhysicsWorld& physics, const WorldShape& capsule, const Vector3& from,
                                  const Vector3& across, Vector3& landing) const {

@@ -24,7 +24,7 @@ public:
     std::vector<bool> groundedTrace;
     void FixedUpdate() override {
         auto* mover = GetComponent<CharacterController>();
-        if (!mover->enabled()) return;
+        if (!mover || !mover->enabled()) return;
         const bool grounded = mover->isGrounded();
         groundedTrace.push_back(grounded);
         fall = grounded ? 0 : fall - gravity * Time::deltaTime();
