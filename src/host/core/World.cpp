@@ -160,6 +160,14 @@ void World::DeactivateComponent(Behaviour& c) {
 
 size_t World::BehaviourCount() const { return behaviourSlots_.size(); }
 
+std::vector<Ref<Transform>> World::TakeMovedTransforms() {
+    std::vector<Ref<Transform>> moved;
+    moved.swap(movedTransforms_);
+    for (const auto& ref : moved)
+        if (Transform* t = ref.Get()) t->movedNoted_ = false;
+    return moved;
+}
+
 // ---- destroys -------------------------------------------------------------
 
 void World::QueueDestroy(GameObject& object) { pendingObjectDestroys_.emplace_back(&object); }

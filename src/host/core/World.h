@@ -150,6 +150,14 @@ public:
 
     size_t BehaviourCount() const;
 
+    // ---- moved transforms, for systems that mirror placements (physics)
+    void TrackMovedTransforms() { trackMovedTransforms_ = true; }
+    bool tracksMovedTransforms() const { return trackMovedTransforms_; }
+    void NoteMovedTransform(Transform& transform) { movedTransforms_.emplace_back(&transform); }
+    // The transforms whose own placement or parent changed since the last call
+    // (a moved parent stands for its whole subtree), each once.
+    std::vector<Ref<Transform>> TakeMovedTransforms();
+
 private:
     void RunStarts();
     void RunPhysicsStep();
@@ -185,6 +193,9 @@ private:
 
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Behaviour>> pendingComponentDestroys_;
+
+    bool trackMovedTransforms_ = false;
+    std::vector<Ref<Transform>> movedTransforms_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
