@@ -1,1 +1,87 @@
-int main() { return 0; }
+// snowroll: the game's one binary.
+//   snowroll play [--scene NAME]     the game
+//   snowroll sim --scene NAME ...    the headless runner (docs/input-script.md)
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "host/platform/headless/HeadlessRunner.h"
+
+namespace {
+
+// "K=V" into its two halves; false when there is no '='.
+bool SplitAssignment(const std::string& text, std::string& key, std::string& value) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    key = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "snowroll: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Snowroll: push a growing snowball down the track and beat your rivals to the finish"};
+    app.require_subcommand(1);
+
+    snowroll::SimOptions sim;
+    std::vector<std::string> prefInts, prefFloats, prefStrings;
+    CLI::App* simCommand = app.add_subcommand("sim", "run a scene headless, driven by an input script");
+    simCommand->add_option("--scene", sim.scene, "scene to load")->required();
+    simCommand->add_option("--seed", sim.seed, "random seed");
+    simCommand->add_option("--seconds", sim.seconds, "seconds of game time to run");
+    simCommand->add_option("--fps", sim.fps, "frames per second");
+    simCommand->add_option("--input", sim.inputFile, "input script");
+    simCommand->add_option("--prefs", sim.prefs, "preference store file, or :memory:");
+    simCommand->add_option("--pref-int", prefInts, "K=V integer key written before the run");
+    simCommand->add_option("--pref-float", prefFloats, "K=V float key written before the run");
+    simCommand->add_option("--pref-string", prefStrings, "K=V text key written before the run");
+    simCommand->add_option("--sample", sim.sample, "seconds between samples of the watched values");
+    simCommand->add_option("--watch", sim.watches, "value to sample: <path>.<Component>.<field>");
+    simCommand->add_option("--trace", sim.trace, "trace file, or - for stdout");
+
+    std::string playScene = "Demo";
+    CLI::App* playCommand = app.add_subcommand("play", "play the game");
+    playCommand->add_option("--scene", playScene, "scene to open");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (*simCommand) {
+        // --pref-int / --pref-float / --pref-string K=V, each turned into its type.
+        auto readPairs = [](const std::vector<std::string>& texts, const char* option, auto convert, auto& out) {
+            std::string key, value;
+            for (const auto& text : texts) {
+                if (!SplitAssignment(text, key, value)) return Fail(std::string(option) + " expects K=V, got \"" + text + "\"");
+                try {
+                    out.emplace_back(key, convert(value));
+                } catch (const std::exception&) {
+                    return Fail(std::string(option) + " " + text + ": the value does not read as its type");
+                }
+            }
+            return 0;
+        };
+        if (int e = readPairs(prefInts, "--pref-int", [](const std::string& v) { return std::stoi(v); }, sim.prefInts)) return e;
+        if (int e = readPairs(prefFloats, "--pref-float", [](const std::string& v) { return std::stof(v); }, sim.prefFloats)) return e;
+        if (int e = readPairs(prefStrings, "--pref-string", [](const std::string& v) { return v; }, sim.prefStrings)) return e;
+        return snowroll::RunSim(sim);
+    }
+
+    // No window backend yet: play runs the demo scene headless and says so.
+    std::fprintf(stderr, "snowroll play: this build has no window yet; running the \"%s\" scene headless for 5 s\n",
+                 playScene.c_str());
+    snowroll::SimOptions demo;
+    demo.scene = playScene;
+    demo.seconds = 5;
+    return snowroll::RunSim(demo);
+}

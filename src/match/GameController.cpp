@@ -8,9 +8,9 @@
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/render/TrailRenderer.h"
+#include "host/scene/SceneManager.h"
 #include "host/ui/InputField.h"
 #include "host/ui/TextMesh.h"
-#include "match/LevelLoading.h"
 #include "match/SavedKeys.h"
 #include "match/SceneController.h"
 #include "player/InputController.h"
@@ -64,8 +64,6 @@ void ClearTrail(Racer& racer) {
 
 GameController* GameController::Instance = nullptr;
 
-// ---- saved values
-
 int GameController::CurrentlySelectedLevel() const { return saved::LevelNumber.Get(); }
 
 void GameController::SetCurrentlySelectedLevel(int level) {
@@ -110,8 +108,6 @@ int GameController::CurrentHiddenSkinIndex() const {
 
 void GameController::SetCurrentHiddenSkinIndex(int index) { saved::CurrentHiddenSkinIndex.Set(index); }
 
-// ---- start-up
-
 void GameController::Awake() {
     Instance = this;
     if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
@@ -130,7 +126,7 @@ void GameController::OnDestroy() {
 
 void GameController::LoadLevel() {
     const int level = CurrentlySelectedLevel();
-    LoadLevelSceneAdditive("Level" + std::to_string(level));
+    SceneManager::LoadSceneAsync("Level" + std::to_string(level), LoadSceneMode::Additive);
     AdsManager::AddEvent("LevelStart_" + std::to_string(level));
 }
 
@@ -151,8 +147,6 @@ void GameController::NameTheRacers() {
         if (TextMesh* label = rival->Name.Get()) label->text = picked;
     }
 }
-
-// ---- the match
 
 void GameController::OnGameStart() {
     if (InputController::Instance) InputController::Instance->noInput = false;

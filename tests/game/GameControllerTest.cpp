@@ -5,6 +5,7 @@
 #include "game/MatchFixture.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
+#include "host/scene/SceneManager.h"
 #include "match/SavedKeys.h"
 #include "rivals/AIController.h"
 #include "rivals/AIEnvironmentData.h"
@@ -122,6 +123,18 @@ TEST_F(GameControllerTest, FailureRoutineOutlivesTheObjectThatAskedForIt) {
     GameObject::Destroy(&finish);
     RunFor(2.1);
     EXPECT_TRUE(failurePanel->activeSelf());
+}
+
+TEST_F(GameControllerTest, StartingAddsTheLevelSceneOnTopAndSendsItsEvent) {
+    std::vector<std::pair<std::string, bool>> opened;
+    const int listener = SceneManager::AddLoadListener(
+        [&](std::string_view name, bool additive) { opened.emplace_back(name, additive); });
+    MakeMatch();
+    Frames(3);
+    SceneManager::RemoveLoadListener(listener);
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, bool>>{{"Level1", true}}));
+    EXPECT_NE(world->FindScene("Test"), nullptr);
+    EXPECT_EQ(events.Events(), std::vector<std::string>{"LevelStart_1"});
 }
 
 TEST_F(GameControllerTest, LevelEventsAreSentWithoutAnAdsManager) {

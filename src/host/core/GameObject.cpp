@@ -166,6 +166,7 @@ void GameObject::AttachTo(GameObject* newParent) {
         scene_ = oldScene;
         oldScene->roots.push_back(std::move(self));
     }
+    transform_.NoteMoved();
     RefreshActiveInHierarchy();
 }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/core/GameObject.h"
+#include "host/core/World.h"
 
 namespace snowroll {
 
@@ -28,6 +29,7 @@ void Transform::SetPosition(const Vector3& p) {
         localPosition_ = parentTransform->InverseTransformPoint(p);
     else
         localPosition_ = p;
+    NoteMoved();
 }
 
 Quaternion Transform::rotation() const {
@@ -40,6 +42,7 @@ void Transform::SetRotation(const Quaternion& q) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
     else
         localRotation_ = glm::normalize(q);
+    NoteMoved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -63,6 +66,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
 
 void Transform::Rotate(const Vector3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+    NoteMoved();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -77,6 +81,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    NoteMoved();
+}
+
+void Transform::NoteMoved() {
+    if (movedNoted_) return;
+    World* world = owner_->world();
+    if (!world || !world->tracksMovedTransforms()) return;
+    movedNoted_ = true;
+    world->NoteMovedTransform(*this);
 }
 
 }  // namespace snowroll

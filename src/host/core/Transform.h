@@ -18,19 +18,32 @@ public:
         localPosition_ = other.localPosition_;
         localRotation_ = other.localRotation_;
         localScale_ = other.localScale_;
+        NoteMoved();
     }
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        NoteMoved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        NoteMoved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        NoteMoved();
+    }
     Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRotation_ = math::Euler(degrees);
+        NoteMoved();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -63,7 +76,13 @@ public:
     // world placement unless told otherwise.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
+    // Tells the world, once until it next hands out its list, that this
+    // transform's placement or parent changed (see World::TakeMovedTransforms).
+    void NoteMoved();
+
 private:
+    friend class World;
+    bool movedNoted_ = false;
     GameObject* owner_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

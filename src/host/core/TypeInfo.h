@@ -92,6 +92,13 @@ template <typename T, typename = void>
 struct ValueTypeOf;
 
 namespace detail {
+// "snowroll::Mode" -> "Mode"
+constexpr const char* ShortName(const char* qualified) {
+    const char* last = qualified;
+    for (const char* p = qualified; *p; ++p)
+        if (*p == ':') last = p + 1;
+    return last;
+}
 const ValueType& MakeValueType(ValueKind kind, const char* name);
 std::vector<std::pair<std::string, int>> SplitEnumNames(const char* names, std::initializer_list<int> values);
 }  // namespace detail
@@ -277,7 +284,7 @@ private:
 #define SNOWROLL_ENUM(Enum, ...)                                                                   \
     template <>                                                                                    \
     struct snowroll::EnumNames<Enum> {                                                             \
-        static const char* TypeName() { return #Enum; }                                            \
+        static const char* TypeName() { return ::snowroll::detail::ShortName(#Enum); }                                            \
         static std::vector<std::pair<std::string, int>> Values() {                                 \
             return ::snowroll::detail::SplitEnumNames(#__VA_ARGS__, {});                            \
         }                                                                                          \

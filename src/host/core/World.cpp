@@ -98,20 +98,35 @@ GameObject& World::AddRoot(Scene& scene, std::unique_ptr<GameObject> root) {
     return ref;
 }
 
-void World::EnterWorld(GameObject& object) {
-    // First every object joins (so Awake can find its siblings), then each is
+void World::EnterWorld(GameObject& object) { EnterWorld(std::vector<GameObject*>{&object}); }
+
+void World::EnterWorld(const std::vector<GameObject*>& objects) {
+    // First every object joins (so Awake can find the others), then each is
     // created and enabled, parent before child.
-    ForEachObject(object, [&](GameObject& o) {
-        o.world_ = this;
-        o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
-        for (auto& c : o.components_) RegisterComponent(*c);
-    });
-    ForEachObject(object, [&](GameObject& o) {
-        if (!o.activeInHierarchy_ || o.destroyed_) return;
-        std::vector<Behaviour*> snapshot;
-        for (auto& c : o.components_) snapshot.push_back(c.get());
-        for (Behaviour* c : snapshot) ActivateComponent(*c);
-    });
+    for (GameObject* object : objects)
+        ForEachObject(*object, [&](GameObject& o) {
+            o.world_ = this;
+            o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+            for (auto& c : o.components_) RegisterComponent(*c);
+        });
+    for (GameObject* object : objects)
+        ForEachObject(*object, [&](GameObject& o) {
+            if (!o.activeInHierarchy_ || o.destroyed_ || o.world_ != this) return;
+            std::vector<Behaviour*> snapshot;
+            for (auto& c : o.components_) snapshot.push_back(c.get());
+            for (Behaviour* c : snapshot) ActivateComponent(*c);
+        });
+}
+
+void World::AddRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots) {
+    std::vector<GameObject*> joined;
+    for (auto& root : roots) {
+        root->parent_ = nullptr;
+        root->scene_ = &scene;
+        joined.push_back(root.get());
+        scene.roots.push_back(std::move(root));
+    }
+    EnterWorld(joined);
 }
 
 // ---- components -----------------------------------------------------------
@@ -144,6 +159,14 @@ void World::DeactivateComponent(Behaviour& c) {
 }
 
 size_t World::BehaviourCount() const { return behaviourSlots_.size(); }
+
+std::vector<Ref<Transform>> World::TakeMovedTransforms() {
+    std::vector<Ref<Transform>> moved;
+    moved.swap(movedTransforms_);
+    for (const auto& ref : moved)
+        if (Transform* t = ref.Get()) t->movedNoted_ = false;
+    return moved;
+}
 
 // ---- destroys -------------------------------------------------------------
 

@@ -100,6 +100,9 @@ public:
     // Puts a detached object tree into a scene: every object is created and
     // enabled, parent before child; Start comes before their first frame.
     GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> root);
+    // The same for a whole scene's roots: all of them join before any is created,
+    // so an Awake can find every object of its scene.
+    void AddRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots);
     // Every root of every open scene, persistent ones last.
     std::vector<GameObject*> Roots() const;
 
@@ -136,6 +139,7 @@ public:
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Behaviour& component);
     void EnterWorld(GameObject& object);
+    void EnterWorld(const std::vector<GameObject*>& objects);
     void RegisterComponent(Behaviour& component);
     void ActivateComponent(Behaviour& component);
     void DeactivateComponent(Behaviour& component);
@@ -145,6 +149,14 @@ public:
     void FlushDestroys();
 
     size_t BehaviourCount() const;
+
+    // ---- moved transforms, for systems that mirror placements (physics)
+    void TrackMovedTransforms() { trackMovedTransforms_ = true; }
+    bool tracksMovedTransforms() const { return trackMovedTransforms_; }
+    void NoteMovedTransform(Transform& transform) { movedTransforms_.emplace_back(&transform); }
+    // The transforms whose own placement or parent changed since the last call
+    // (a moved parent stands for its whole subtree), each once.
+    std::vector<Ref<Transform>> TakeMovedTransforms();
 
 private:
     void RunStarts();
@@ -181,6 +193,9 @@ private:
 
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Behaviour>> pendingComponentDestroys_;
+
+    bool trackMovedTransforms_ = false;
+    std::vector<Ref<Transform>> movedTransforms_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;

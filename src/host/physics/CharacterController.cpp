@@ -12,10 +12,18 @@ namespace {
 
 constexpr int kMaxSlides = 4;
 constexpr float kMinMove = 1e-6f;
-// How far below the skin the ground probe reaches.
-constexpr float kProbeReach = 0.02f;
+// How far past the skin the ground probe reaches.
+constexpr float kProbeReach = 0.04f;
 
 float WalkableNormalY(float slopeLimit) { return std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::Deg2Rad); }
+
+// How far along a sweep the capsule may go before it is a skin away from the
+// surface it hit.
+float TravelBeforeSkin(const SweepHit& hit, const Vector3& direction, float distance, float skin) {
+    const float approach = -glm::dot(direction, hit.normal);
+    const float reach = hit.fraction * distance;
+    return std::max(0.0f, approach > 1e-3f ? reach - skin / approach : reach);
+}
 
 }  // namespace
 
@@ -31,6 +39,32 @@ Collider::LocalShape CharacterController::localShape() const {
     return {ShapeKind::Capsule, Vector3(0), radius, height, 1};
 }
 
+bool CharacterController::StepUp(PhysicsWorld& physics, const WorldShape& capsule, const Vector3& from,
+                                 const Vector3& across, Vector3& landing) const {
+    const float skin = std::max(0.0f, skinWidth);
+    const float acrossLength = glm::length(across);
+    if (stepOffset <= 0 || acrossLength <= kMinMove) return false;
+
+    // Rise by the step height, go across, then settle onto a walkable top.
+    SweepHit hit;
+    float rise = stepOffset;
+    if (physics.SweepCapsule(*this, capsule, from, from + math::Up() * stepOffset, hit))
+        rise = TravelBeforeSkin(hit, math::Up(), stepOffset, skin);
+    if (rise <= kMinMove) return false;
+    const Vector3 raised = from + math::Up() * rise;
+    const Vector3 direction = across / acrossLength;
+    float advance = acrossLength;
+    if (physics.SweepCapsule(*this, capsule, raised, raised + across, hit))
+        advance = TravelBeforeSkin(hit, direction, acrossLength, skin);
+    if (advance <= kMinMove) return false;
+    const Vector3 ahead = raised + direction * advance;
+    const float drop = rise + skin + kProbeReach;
+    if (!physics.SweepCapsule(*this, capsule, ahead, ahead - math::Up() * drop, hit)) return false;
+    if (hit.normal.y < WalkableNormalY(slopeLimit)) return false;
+    landing = ahead - math::Up() * TravelBeforeSkin(hit, -math::Up(), drop, skin);
+    return true;
+}
+
 void CharacterController::Move(const Vector3& displacement) {
     if (!isActiveAndEnabled() || !gameObject().world()) return;
     PhysicsWorld& physics = gameObject().world()->GetSystem<PhysicsWorld>();
@@ -41,6 +75,7 @@ void CharacterController::Move(const Vector3& displacement) {
     const Vector3 start = capsule.position;
     Vector3 position = start;
     Vector3 remaining = displacement;
+    bool stepped = false;
     contacts_.clear();
 
     // Collide and slide: advance to the first solid surface (less the skin),
@@ -53,24 +88,32 @@ void CharacterController::Move(const Vector3& displacement) {
         }
         const float distance = glm::length(remaining);
         const Vector3 direction = remaining / distance;
-        const float approach = -glm::dot(direction, hit.normal);
-        const float reach = hit.fraction * distance;
-        const float travel = std::max(0.0f, approach > 1e-3f ? reach - skin / approach : reach);
+        const float travel = TravelBeforeSkin(hit, direction, distance, skin);
         position += direction * travel;
         contacts_.push_back({hit.collider, hit.point, hit.normal});
-
-        // A steep surface touched above the step height is a wall: slide along
-        // it without climbing.
-        Vector3 normal = hit.normal;
-        const float feet = position.y - centreToFeet;
-        if (normal.y > 0 && normal.y < walkableY && hit.point.y > feet + stepOffset) {
-            normal.y = 0;
-            if (glm::length(normal) > 1e-4f)
-                normal = glm::normalize(normal);
-            else
-                normal = hit.normal;
-        }
         const Vector3 left = remaining - direction * travel;
+
+        // A surface steeper than the slope limit is a wall. A ledge whose top is
+        // no higher than the step height above the feet may be stepped onto.
+        Vector3 normal = hit.normal;
+        if (normal.y < walkableY) {
+            const Vector3 across(left.x, 0, left.z);
+            Vector3 landing;
+            const float feet = position.y - centreToFeet;
+            if (!stepped && hit.point.y <= feet + stepOffset && hit.top <= feet + stepOffset + skin &&
+                StepUp(physics, capsule, position, across, landing)) {
+                stepped = true;
+                const Vector3 gone = landing - position;
+                position = landing;
+                remaining = Vector3(0, left.y, 0) + across - Vector3(gone.x, 0, gone.z);
+                continue;
+            }
+            // Walking into it does not climb it; falling onto it slides down.
+            if (normal.y > 0 && direction.y > -0.5f) {
+                normal.y = 0;
+                normal = glm::length(normal) > 1e-4f ? glm::normalize(normal) : hit.normal;
+            }
+        }
         remaining = left - normal * glm::dot(left, normal);
     }
 
@@ -93,7 +136,7 @@ bool CharacterController::isGrounded() const {
     if (!world) return grounded_;
     WorldShape capsule = worldShape();
     capsule.position = probeFrom_;
-    const Vector3 below = probeFrom_ - math::Up() * (2 * std::max(0.0f, skinWidth) + kProbeReach);
+    const Vector3 below = probeFrom_ - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
     SweepHit hit;
     if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, probeFrom_, below, hit))
         grounded_ = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;

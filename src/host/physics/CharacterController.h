@@ -8,6 +8,8 @@
 
 namespace snowroll {
 
+class PhysicsWorld;
+
 // A solid surface the last move ran into.
 struct ControllerContact {
     Ref<Collider> collider;
@@ -45,6 +47,11 @@ protected:
     LocalShape localShape() const override;
 
 private:
+    // Tries to climb onto a ledge by rising the step height, going across and
+    // settling on a walkable top; gives where the capsule's centre lands.
+    bool StepUp(PhysicsWorld& physics, const WorldShape& capsule, const Vector3& from, const Vector3& across,
+                Vector3& landing) const;
+
     Vector3 velocity_{0, 0, 0};
     std::vector<ControllerContact> contacts_;
     // The ground probe runs when the flag is first read after a move, from

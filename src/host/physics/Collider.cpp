@@ -69,6 +69,16 @@ WorldShape Collider::worldShape() const {
 
 Bounds Collider::bounds() const { return worldShape().bounds(); }
 
+void Collider::SetCenter(const Vector3& c) {
+    center = c;
+    VolumeChanged();
+}
+
+void Collider::VolumeChanged() {
+    if (!body_) return;
+    if (auto* physics = PhysicsWorld::Current()) physics->Sync(*this);
+}
+
 void Collider::OnEnable() {
     if (World* world = gameObject().world()) world->GetSystem<PhysicsWorld>().Attach(*this);
 }

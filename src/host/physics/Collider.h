@@ -42,6 +42,7 @@ public:
     int layer = 0;
 
     void SetTrigger(bool trigger) { isTrigger = trigger; }
+    void SetCenter(const Vector3& c);
 
     // World-space bounding box of the volume as it stands now.
     Bounds bounds() const;
@@ -70,6 +71,10 @@ protected:
         bool operator==(const LocalShape&) const = default;
     };
     virtual LocalShape localShape() const = 0;
+    // Places the volume again now. Colliders under a moving root are placed
+    // every step; a still collider only when its transform chain moves, so a
+    // change of its fields goes through the setters.
+    void VolumeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -80,6 +85,10 @@ class BoxCollider : public Collider {
     SNOWROLL_BEHAVIOUR(BoxCollider)
 public:
     Vector3 size{1, 1, 1};
+    void SetSize(const Vector3& s) {
+        size = s;
+        VolumeChanged();
+    }
 
 protected:
     LocalShape localShape() const override;
@@ -91,7 +100,10 @@ public:
     float radius = 0.5f;
     // The radius as the world sees it (the largest axis of the world scale).
     float worldRadius() const;
-    void SetRadius(float r) { radius = r; }
+    void SetRadius(float r) {
+        radius = r;
+        VolumeChanged();
+    }
 
 protected:
     LocalShape localShape() const override;
@@ -103,6 +115,14 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // 0 = X, 1 = Y, 2 = Z
+    void SetRadius(float r) {
+        radius = r;
+        VolumeChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        VolumeChanged();
+    }
 
 protected:
     LocalShape localShape() const override;
@@ -114,6 +134,10 @@ class WheelCollider : public Collider {
     SNOWROLL_BEHAVIOUR(WheelCollider)
 public:
     float radius = 0.5f;
+    void SetRadius(float r) {
+        radius = r;
+        VolumeChanged();
+    }
 
 protected:
     LocalShape localShape() const override;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <tuple>
 
@@ -30,10 +29,10 @@ constexpr size_t kRebuildAfterAdds = 64;
 
 // One level of the transform chain a collider's placement was computed from.
 struct ChainLink {
-    const Transform* transform;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    const Transform* transform = nullptr;
+    Vector3 position{0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1};
     bool Matches(const Transform& t) const {
         return transform == &t && position == t.localPosition() && rotation == t.localRotation() &&
                scale == t.localScale();
@@ -49,29 +48,35 @@ bool LayersMeet(const uint32_t* masks, int a, int b) {
 
 }  // namespace
 
+// The fields a step reads first, the Bullet objects last.
 struct Collider::Body {
-    uint64_t id = 0;
-    Collider* collider = nullptr;
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> btShape;
-    Vector4 btDimensions{-1};  // what btShape was built for
-    WorldShape shape;
-    LocalShape local{ShapeKind::Box};
-    Vector3 center{0};
-    std::vector<ChainLink> chain;
+    static constexpr int kChain = 6;  // deeper objects are placed again every step
+
     bool inWorld = false;
     bool placed = false;
+    bool dirty = false;  // its transform chain moved since it was last placed
     bool trigger = false;
-    int layer = 0;
-    GameObject* root = nullptr;
     bool moving = false;
+    int layer = 0;
+    int chainLength = 0;  // -1: deeper than kChain
     unsigned rootsEpoch = 0;
+    Collider* collider = nullptr;
+    GameObject* root = nullptr;
+    LocalShape local{ShapeKind::Box};
+    Vector3 center{0};
+    std::array<ChainLink, kChain> chain;
+    uint64_t id = 0;
+    WorldShape shape;
+    Vector4 btDimensions{-1};  // what btShape was built for
+    std::unique_ptr<btCollisionShape> btShape;
+    btCollisionObject object;
 };
 
 using Body = Collider::Body;
 
 struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) {
+        world.TrackMovedTransforms();
         // Pairs are looked up per moving collider, never kept by the broadphase.
         broadphase.m_deferedcollide = true;
         for (auto& mask : layerMasks) mask = ~0u;
@@ -86,6 +91,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Body>> bodies;  // in the order colliders were first enabled
     bool bodiesHaveGaps = false;
+    bool movingStale = true;  // the list of colliders under moving roots needs rebuilding
+    unsigned movingEpoch = 0;
+    std::vector<Body*> dirty;
+    std::vector<const GameObject*> walk;
     uint64_t nextId = 1;
     size_t addsSinceRebuild = 0;
     uint32_t layerMasks[kLayers];
@@ -94,7 +103,6 @@ struct PhysicsWorld::Impl {
         uint64_t a, b;  // body ids, a < b
         Ref<Collider> first, second;
         bool operator<(const Pair& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
-        bool SameAs(const Pair& o) const { return a == o.a && b == o.b; }
     };
     struct Report {
         ReportKind kind;
@@ -106,7 +114,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> found;
     std::vector<std::pair<Body*, Body*>> candidates;
     std::vector<Pair> touching;
-    std::vector<Report> reports;
+    std::vector<Report> reports, enters, stays;
     std::vector<Pair> nextEntered;
 
     std::unique_ptr<btCapsuleShape> sweepShape;
@@ -121,6 +129,8 @@ struct PhysicsWorld::Impl {
     }
 
     void Place(Body& body, unsigned rootsEpoch);
+    static void ReportBadVolume(const Collider& collider, const Collider::LocalShape& local);
+    void MarkMoved();
     void UpdateShape(Body& body);
     void CollectCandidates();
     void Deliver(ReportKind kind, Collider& self, Collider& other);
@@ -144,6 +154,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const GameObject* ownRoot = nullptr;
     int layer = 0;
     const uint32_t* layerMasks = nullptr;
+    Bounds swept;
     btVector3 direction;
     const Body* best = nullptr;
     btVector3 point, normal;
@@ -151,8 +162,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* body = static_cast<const Body*>(object->getUserPointer());
-        return body && body->inWorld && !body->trigger && body->root != ownRoot &&
-               LayersMeet(layerMasks, layer, body->layer);
+        return body && body->inWorld && !body->collider->isTrigger && body->root != ownRoot &&
+               LayersMeet(layerMasks, layer, body->collider->layer) && physics::MayTouchBox(swept, body->shape);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -168,10 +179,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-GameObject* RootOf(const std::vector<ChainLink>& chain) {
-    return chain.empty() ? nullptr : &chain.back().transform->gameObject();
-}
-
 bool IsMovingRoot(const GameObject& root) {
     return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
 }
@@ -180,6 +187,27 @@ bool IsMovingRoot(const GameObject& root) {
 
 // ---- placement ----------------------------------------------------------------
 
+namespace {
+
+const Transform* ParentOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+// Whether the transforms from the collider's object up to its root are the
+// ones, with the local placements, its volume was last placed from.
+bool ChainUnchanged(const Body& body) {
+    if (body.chainLength <= 0) return false;
+    const Transform* t = body.chain[0].transform;
+    for (int i = 0; i < body.chainLength; ++i) {
+        if (!body.chain[i].Matches(*t)) return false;
+        t = ParentOf(*t);
+    }
+    return t == nullptr;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
     Collider& collider = *body.collider;
     body.trigger = collider.isTrigger;
@@ -187,17 +215,19 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
 
     // Only a changed transform chain or volume is placed again.
     const Collider::LocalShape local = collider.localShape();
-    bool same = body.placed && local == body.local && collider.center == body.center;
-    size_t level = 0;
-    for (const Transform* t = &collider.transform(); same && t; t = t->parent(), ++level)
-        same = level < body.chain.size() && body.chain[level].Matches(*t);
-    same = same && level == body.chain.size();
-    if (!same) {
-        const GameObject* oldRoot = RootOf(body.chain);
-        body.chain.clear();
-        for (const Transform* t = &collider.transform(); t; t = t->parent())
-            body.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
-        if (RootOf(body.chain) != oldRoot) body.rootsEpoch = 0;
+    if (!body.placed || !ChainUnchanged(body) || !(local == body.local) || collider.center != body.center) {
+        GameObject* root = nullptr;
+        int length = 0;
+        for (const Transform* t = &collider.transform(); t; t = ParentOf(*t), ++length) {
+            if (length < Body::kChain)
+                body.chain[static_cast<size_t>(length)] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+            root = &t->gameObject();
+        }
+        body.chainLength = length <= Body::kChain ? length : -1;
+        if (root != body.root) {
+            body.root = root;
+            body.rootsEpoch = 0;
+        }
         body.local = local;
         body.center = collider.center;
         body.shape = collider.worldShape();
@@ -207,9 +237,32 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
         body.placed = true;
     }
     if (body.rootsEpoch != rootsEpoch) {
-        body.root = RootOf(body.chain);
-        body.moving = body.root && IsMovingRoot(*body.root);
+        const bool nowMoving = body.root && IsMovingRoot(*body.root);
+        if (nowMoving != body.moving) movingStale = true;
+        body.moving = nowMoving;
         body.rootsEpoch = rootsEpoch;
+    }
+    body.dirty = false;
+}
+
+void PhysicsWorld::Impl::MarkMoved() {
+    // A moved transform stands for its whole subtree.
+    for (const auto& ref : world.TakeMovedTransforms()) {
+        const Transform* moved = ref.Get();
+        if (!moved) continue;
+        walk.clear();
+        walk.push_back(&moved->gameObject());
+        while (!walk.empty()) {
+            const GameObject* object = walk.back();
+            walk.pop_back();
+            for (const auto& component : object->components())
+                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_) {
+                    Body* body = collider->body_;
+                    if (!body->dirty && body->inWorld && !body->moving) dirty.push_back(body);
+                    body->dirty = true;
+                }
+            for (const auto& child : object->children()) walk.push_back(child.get());
+        }
     }
 }
 
@@ -306,9 +359,27 @@ std::vector<TriggerOverlap> PhysicsWorld::Overlaps() const {
     return out;
 }
 
+// Scene data that makes no sense is named once, when the collider first
+// joins; the volume then uses the nearest sound value.
+void PhysicsWorld::Impl::ReportBadVolume(const Collider& collider, const Collider::LocalShape& local) {
+    const std::string& name = collider.gameObject().name();
+    const char* type = collider.Type().name.c_str();
+    if (collider.layer < 0 || collider.layer >= kLayers)
+        Log::Error("Physics: {} on '{}' has layer {}; layers are 0 to 31, so it meets every layer", type, name,
+                   collider.layer);
+    if (local.kind == ShapeKind::Box && (local.size.x < 0 || local.size.y < 0 || local.size.z < 0))
+        Log::Error("Physics: {} on '{}' has a negative size; its absolute value is used", type, name);
+    if (local.kind != ShapeKind::Box && (local.radius < 0 || local.height < 0))
+        Log::Error("Physics: {} on '{}' has a negative radius or height; its absolute value is used", type, name);
+    if (local.kind == ShapeKind::Capsule && (local.direction < 0 || local.direction > 2))
+        Log::Error("Physics: {} on '{}' has direction {}; 0, 1 and 2 are X, Y and Z, so {} is used", type, name,
+                   local.direction, std::clamp(local.direction, 0, 2));
+}
+
 void PhysicsWorld::Attach(Collider& collider) {
     Body* body = collider.body_;
     if (!body) {
+        Impl::ReportBadVolume(collider, collider.localShape());
         auto created = std::make_unique<Body>();
         body = created.get();
         body->id = impl_->nextId++;
@@ -323,6 +394,7 @@ void PhysicsWorld::Attach(Collider& collider) {
     impl_->Place(*body, rootsEpoch_);
     impl_->collisionWorld.addCollisionObject(&body->object);
     body->inWorld = true;
+    impl_->movingStale = true;
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -330,6 +402,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
+    impl_->movingStale = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -359,6 +432,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
 
     collider.body_ = nullptr;
+    std::erase(impl_->dirty, body);
     for (auto& slot : impl_->bodies)
         if (slot.get() == body) slot.reset();
     impl_->bodiesHaveGaps = true;
@@ -381,7 +455,13 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     callback.ownRoot = &mover.gameObject().root();
     callback.layer = mover.layer;
     callback.layerMasks = impl.layerMasks;
-    callback.direction = ToBt(to - from);
+    const float length = glm::length(to - from);
+    callback.direction = ToBt(length > 0 ? (to - from) / length : Vector3(0));
+    // The box the sweep covers, a little grown: the broadphase's boxes are
+    // loose, this one lets the narrowphase skip what the capsule cannot reach.
+    const Vector3 reach = glm::abs(capsule.AxisDirection()) * capsule.halfHeight + Vector3(r + 0.01f);
+    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     impl.collisionWorld.convexSweepTest(impl.sweepShape.get(), ToBt(from, capsule.rotation), ToBt(to, capsule.rotation),
                                         callback);
     if (!callback.best) return false;
@@ -389,6 +469,7 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     hit.fraction = callback.m_closestHitFraction;
     hit.point = FromBt(callback.point);
     hit.normal = glm::normalize(FromBt(callback.normal));
+    hit.top = callback.best->shape.bounds().max().y;
     return true;
 }
 
@@ -403,7 +484,10 @@ void PhysicsWorld::Impl::CollectCandidates() {
         const Bounds box = m->shape.bounds();
         broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
         for (Body* other : found) {
-            if (other == m || !other->inWorld || !CanReport(*m, *other)) continue;
+            if (other == m || !other->inWorld) continue;
+            // A still collider may have changed its volume or flags without moving.
+            if (!other->moving) Place(*other, other->rootsEpoch);
+            if (!CanReport(*m, *other)) continue;
             candidates.emplace_back(std::min(m, other, [](Body* x, Body* y) { return x->id < y->id; }),
                                     std::max(m, other, [](Body* x, Body* y) { return x->id < y->id; }));
         }
@@ -458,14 +542,22 @@ void PhysicsWorld::PhysicsStep(float) {
         impl.addsSinceRebuild = 0;
     }
 
-    // 1. Every collider in the world follows its transform.
-    impl.moving.clear();
-    for (size_t i = 0; i < impl.bodies.size(); ++i) {
-        Body* body = impl.bodies[i].get();
-        if (!body || !body->inWorld) continue;
-        impl.Place(*body, rootsEpoch_);
-        if (body->moving) impl.moving.push_back(body);
+    // 1. Every collider follows its transform: those under moving roots each
+    // step, the others when something in their transform chain moved.
+    impl.MarkMoved();
+    for (Body* body : impl.dirty)
+        if (body->dirty && body->inWorld) impl.Place(*body, rootsEpoch_);
+    impl.dirty.clear();
+    if (impl.movingStale || impl.movingEpoch != rootsEpoch_) {
+        for (const auto& body : impl.bodies)
+            if (body && body->inWorld) impl.Place(*body, rootsEpoch_);
+        impl.moving.clear();
+        for (const auto& body : impl.bodies)
+            if (body && body->inWorld && body->moving) impl.moving.push_back(body.get());
+        impl.movingStale = false;
+        impl.movingEpoch = rootsEpoch_;
     }
+    for (Body* body : impl.moving) impl.Place(*body, rootsEpoch_);
 
     // 2. Pairs that can report and whose boxes meet; then their exact volumes.
     impl.CollectCandidates();
@@ -476,7 +568,8 @@ void PhysicsWorld::PhysicsStep(float) {
 
     // 3. Compare with the last step: exits, enters, stays.
     impl.reports.clear();
-    std::vector<Impl::Report> enters, stays;
+    impl.enters.clear();
+    impl.stays.clear();
     {
         size_t i = 0, j = 0;
         const auto& was = impl.entered;
@@ -485,16 +578,16 @@ void PhysicsWorld::PhysicsStep(float) {
             if (j == now.size() || (i < was.size() && was[i] < now[j])) {
                 impl.reports.push_back({ReportKind::Exit, was[i++]});
             } else if (i == was.size() || now[j] < was[i]) {
-                enters.push_back({ReportKind::Enter, now[j++]});
+                impl.enters.push_back({ReportKind::Enter, now[j++]});
             } else {
-                stays.push_back({ReportKind::Stay, was[i]});
+                impl.stays.push_back({ReportKind::Stay, was[i]});
                 ++i;
                 ++j;
             }
         }
     }
-    impl.reports.insert(impl.reports.end(), enters.begin(), enters.end());
-    impl.reports.insert(impl.reports.end(), stays.begin(), stays.end());
+    impl.reports.insert(impl.reports.end(), impl.enters.begin(), impl.enters.end());
+    impl.reports.insert(impl.reports.end(), impl.stays.begin(), impl.stays.end());
 
     // 4. Tell both sides, from the snapshot. A report may switch colliders off
     // or turn them solid: later enters and stays of those are then skipped (an
@@ -504,8 +597,8 @@ void PhysicsWorld::PhysicsStep(float) {
         return a && b && a->body_ && b->body_ && a->body_->inWorld && b->body_->inWorld &&
                (a->isTrigger || b->isTrigger);
     };
-    const std::vector<Impl::Report> reports = std::move(impl.reports);
-    impl.reports.clear();
+    std::vector<Impl::Report> reports;
+    reports.swap(impl.reports);
     for (const auto& report : reports) {
         Collider* a = report.pair.first.Get();
         Collider* b = report.pair.second.Get();
@@ -522,6 +615,8 @@ void PhysicsWorld::PhysicsStep(float) {
         impl.Deliver(report.kind, *a, *b);
         if (report.pair.first && report.pair.second) impl.Deliver(report.kind, *b, *a);
     }
+    reports.clear();
+    impl.reports.swap(reports);
     std::sort(impl.nextEntered.begin(), impl.nextEntered.end());
     impl.entered.swap(impl.nextEntered);
 }

@@ -33,6 +33,7 @@ struct SweepHit {
     float fraction = 1;  // of the sweep, where the capsule first touches
     Vector3 point{0};
     Vector3 normal{0};  // away from the surface hit
+    float top = 0;      // the highest point of the volume hit
 };
 
 class PhysicsWorld : public WorldSystem {

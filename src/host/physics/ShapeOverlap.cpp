@@ -171,6 +171,31 @@ float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vecto
     return glm::dot(d, d);
 }
 
+bool MayTouchBox(const Bounds& box, const WorldShape& shape) {
+    switch (shape.kind) {
+        case ShapeKind::Sphere:
+            return PointAabbDistanceSq(shape.position - box.center, box.extents) <= shape.radius * shape.radius;
+        case ShapeKind::Capsule: {
+            const Segment seg = CapsuleSegment(shape);
+            return SegmentAabbDistanceSq(seg.a - box.center, seg.b - box.center, box.extents) <=
+                   shape.radius * shape.radius;
+        }
+        case ShapeKind::Box: {
+            // The face axes of both boxes (the edge-pair axes are left out).
+            if (!box.Intersects(shape.bounds())) return false;
+            const glm::mat3 r = glm::mat3_cast(shape.rotation);
+            const Vector3 d = box.center - shape.position;
+            for (int i = 0; i < 3; ++i) {
+                const Vector3 axis = r[i];
+                const float reach = shape.halfExtents[i] + glm::dot(glm::abs(axis), box.extents);
+                if (std::fabs(glm::dot(d, axis)) > reach) return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     if (static_cast<int>(a.kind) > static_cast<int>(b.kind)) return ShapesOverlap(b, a);
     switch (a.kind) {

@@ -6,6 +6,10 @@ namespace snowroll::physics {
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
+// False only when the volume surely lies outside the axis-aligned box (a
+// quick test that may let a few misses through, never drops a touch).
+bool MayTouchBox(const Bounds& box, const WorldShape& shape);
+
 // Squared distance between segments p1-q1 and p2-q2.
 float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2);
 

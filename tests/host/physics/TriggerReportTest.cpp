@@ -220,13 +220,36 @@ TEST_F(TriggerReportTest, ExitsComeBeforeEntersWithinAStep) {
     EXPECT_EQ(Take(), (Lines{"First exit Racer", "Racer exit First", "Later enter Racer", "Racer enter Later"}));
 }
 
+TEST_F(TriggerReportTest, StillCollidersFollowTheirParentsAndTheirOwnChanges) {
+    GameObject& trolley = Make("Trolley");
+    Listen(Box("Lift", {0, 1, 0}, {2, 2, 2}, true, &trolley).gameObject());
+    auto& racer = Racer("Racer", {0, 0, 10});
+    Steps();
+    EXPECT_EQ(Take(), Lines{});
+
+    trolley.transform().SetPosition({0, 0, 10});
+    Steps();
+    EXPECT_EQ(Take(), (Lines{"Lift enter Racer"}));
+    trolley.transform().SetPosition({0, 0, 20});
+    Steps();
+    EXPECT_EQ(Take(), (Lines{"Lift exit Racer"}));
+
+    // A still wall that grows through its setter blocks at its new size.
+    auto& wall = Box("Wall", {0, 1, 15}, {2, 2, 0.5f}, false);
+    Steps();
+    wall.SetSize({2, 2, 6});
+    Walk(racer, {0, 0, 0.1f});
+    Steps(30);
+    EXPECT_NEAR(racer.transform().position().z, 12 - racer.radius - racer.skinWidth, 0.02f);
+}
+
 // Switches its own trigger off and destroys whatever entered, once.
 class TakeOnce : public Behaviour {
     SNOWROLL_BEHAVIOUR(TakeOnce)
 public:
     int routinesRun = 0;
     void OnTriggerEnter(Collider& other) override {
-        GetComponent<BoxCollider>()->SetEnabled(false);
+        if (auto* own = GetComponent<BoxCollider>()) own->SetEnabled(false);
         GameObject::Destroy(&other.gameObject());
         StartRoutine(Count());
     }
@@ -261,7 +284,8 @@ class ReturnBlocker : public Behaviour {
     SNOWROLL_BEHAVIOUR(ReturnBlocker)
 public:
     void OnTriggerExit(Collider& other) override {
-        if (other.transform().position().z > transform().position().z) GetComponent<BoxCollider>()->isTrigger = false;
+        auto* gate = GetComponent<BoxCollider>();
+        if (gate && other.transform().position().z > transform().position().z) gate->SetTrigger(false);
     }
 };
 

@@ -1,0 +1,154 @@
+#include "host/platform/headless/HeadlessRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "host/analytics/Analytics.h"
+#include "host/core/Log.h"
+#include "host/core/Random.h"
+#include "host/core/World.h"
+#include "host/input/Input.h"
+#include "host/platform/headless/InputScript.h"
+#include "host/platform/headless/ObjectPath.h"
+#include "host/platform/headless/Trace.h"
+#include "host/platform/headless/Watch.h"
+#include "host/prefs/PlayerPrefs.h"
+#include "host/scene/SceneManager.h"
+#include "host/ui/Button.h"
+#include "host/ui/InputField.h"
+
+namespace snowroll {
+namespace {
+
+int ArgumentError(const std::string& message) {
+    std::fprintf(stderr, "snowroll sim: %s\n", message.c_str());
+    return 2;
+}
+
+void OpenPreferences(const SimOptions& options) {
+    if (options.prefs.empty() || options.prefs == ":memory:")
+        PlayerPrefs::OpenInMemory();
+    else
+        PlayerPrefs::Open(options.prefs);
+    for (const auto& [key, value] : options.prefInts) PlayerPrefs::SetInt(key, value);
+    for (const auto& [key, value] : options.prefFloats) PlayerPrefs::SetFloat(key, value);
+    for (const auto& [key, value] : options.prefStrings) PlayerPrefs::SetString(key, value);
+}
+
+// Runs one scripted event; an error message when its object is not there.
+std::optional<std::string> Apply(const ScriptEvent& e) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::Down: Input::QueueDown(e.position); return std::nullopt;
+        case ScriptEvent::Kind::Move: Input::QueueMove(e.position); return std::nullopt;
+        case ScriptEvent::Kind::Up: Input::QueueUp(); return std::nullopt;
+        case ScriptEvent::Kind::Press: {
+            GameObject* object = FindByLoosePath(e.path);
+            Button* button = object ? object->GetComponent<Button>() : nullptr;
+            if (!button)
+                return fmt::format("input script line {}: no button at \"{}\"", e.line, e.path);
+            if (!button->Click()) Log::Info("press {}: the button is not active", e.path);
+            return std::nullopt;
+        }
+        case ScriptEvent::Kind::Text: {
+            GameObject* object = FindByLoosePath(e.path);
+            InputField* field = object ? object->GetComponent<InputField>() : nullptr;
+            if (!field)
+                return fmt::format("input script line {}: no entry field at \"{}\"", e.line, e.path);
+            field->BeginEdit();
+            field->SetText(e.text);
+            field->EndEdit();
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options) {
+    // 1. Arguments and the input script, before anything runs.
+    if (!(options.fps > 0) || !std::isfinite(options.fps)) return ArgumentError("--fps must be above 0");
+    if (!(options.seconds >= 0) || !std::isfinite(options.seconds))
+        return ArgumentError("--seconds must be 0 or more");
+    if (!(options.sample > 0)) return ArgumentError("--sample must be above 0");
+    if (!SceneManager::SceneExists(options.scene))
+        return ArgumentError(fmt::format("--scene: no scene named \"{}\" in {}", options.scene,
+                                         SceneManager::SceneFilePath(options.scene)));
+    std::string error;
+    InputScript script;
+    if (!options.inputFile.empty()) {
+        auto loaded = InputScript::Load(options.inputFile, error);
+        if (!loaded) return ArgumentError(error);
+        script = std::move(*loaded);
+    }
+    std::vector<Watch> watches;
+    for (const auto& expression : options.watches) {
+        auto watch = Watch::Parse(expression, error);
+        if (!watch) return ArgumentError(error);
+        watches.push_back(std::move(*watch));
+    }
+    Trace trace;
+    if (!trace.Open(options.trace)) return ArgumentError(fmt::format("--trace: cannot write \"{}\"", options.trace));
+
+    // 2. The world, its store and the trace's listeners.
+    Random::InitState(options.seed);
+    OpenPreferences(options);
+    Log::SetConsoleEnabled(options.trace != "-" && !options.trace.empty());
+    double now = 0;
+    const int logListener = Log::AddListener(
+        [&](const LogLine& line) { trace.LogLine(now, line.level == LogLevel::Error, line.text); });
+    const int eventListener = Analytics::AddListener([&](std::string_view name) { trace.Event(now, name); });
+    int exitCode = 0;
+    {
+        World world;
+        Input::SetScreenSize(Vector2(1080, 1920));
+        const int sceneListener = SceneManager::AddLoadListener(
+            [&](std::string_view name, bool additive) { trace.Scene(now, name, additive ? "additive" : "single"); });
+        SceneManager::LoadScene(options.scene);
+
+        // 3. Frames of exactly 1/fps until the time is up.
+        const double frame = 1.0 / options.fps;
+        const auto frames = static_cast<long>(std::llround(options.seconds * options.fps));
+        size_t nextEvent = 0;
+        double nextSample = 0;
+        for (long k = 0; k < frames && exitCode == 0; ++k) {
+            now = static_cast<double>(k + 1) * frame;
+            while (nextEvent < script.events.size() && script.events[nextEvent].time <= now + 1e-9) {
+                if (auto failure = Apply(script.events[nextEvent++])) {
+                    std::fprintf(stderr, "snowroll sim: %s\n", failure->c_str());
+                    exitCode = 2;
+                    break;
+                }
+            }
+            if (exitCode) break;
+            world.Tick(static_cast<float>(frame));
+            if (now + 1e-9 >= nextSample) {
+                for (const Watch& watch : watches) {
+                    std::string readError;
+                    const Watch::Value value = watch.Read(readError);
+                    if (!readError.empty()) {
+                        std::fprintf(stderr, "snowroll sim: %s\n", readError.c_str());
+                        exitCode = 2;
+                        break;
+                    }
+                    if (auto* d = std::get_if<double>(&value)) trace.Sample(now, watch.expression, *d);
+                    else if (auto* b = std::get_if<bool>(&value)) trace.SampleBool(now, watch.expression, *b);
+                    else if (auto* s = std::get_if<std::string>(&value)) trace.Sample(now, watch.expression, *s);
+                    else trace.SampleMissing(now, watch.expression);
+                }
+                while (nextSample <= now + 1e-9) nextSample += options.sample;
+            }
+        }
+        SceneManager::RemoveLoadListener(sceneListener);
+    }
+    Analytics::RemoveListener(eventListener);
+    Log::RemoveListener(logListener);
+    Log::SetConsoleEnabled(true);
+    PlayerPrefs::Close();
+    return exitCode;
+}
+
+}  // namespace snowroll

@@ -1,0 +1,29 @@
+#pragma once
+// `snowroll sim`: the frame loop without a window, at a fixed frame time,
+// driven by an input script and traced as JSON lines.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace snowroll {
+
+struct SimOptions {
+    std::string scene;
+    uint32_t seed = 1;
+    double seconds = 10;
+    double fps = 60;
+    std::string inputFile;
+    std::string prefs = ":memory:";
+    std::vector<std::pair<std::string, int>> prefInts;
+    std::vector<std::pair<std::string, float>> prefFloats;
+    std::vector<std::pair<std::string, std::string>> prefStrings;
+    double sample = 1;
+    std::vector<std::string> watches;
+    std::string trace = "-";
+};
+
+// Exit codes: 0 after a full run, 2 for bad arguments or a bad input script.
+int RunSim(const SimOptions& options);
+
+}  // namespace snowroll

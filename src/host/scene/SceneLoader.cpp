@@ -1,0 +1,552 @@
+#include "host/scene/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "host/core/World.h"
+#include "host/scene/AssetPath.h"
+
+namespace snowroll {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kMaxTemplateDepth = 16;
+
+// Where references of a part of the file are looked up: the scene's roots, or
+// the root of one template instance (under the template file's own root name).
+struct Scope {
+    GameObject* root = nullptr;
+    std::string rootName;
+};
+
+struct PendingRef {
+    RefBase* slot;
+    const ValueType* type;
+    std::string path;
+    std::string component;
+    bool persistent;
+    std::shared_ptr<Scope> scope;  // null: the scene's roots
+    std::string where;
+};
+
+// What the value at hand belongs to, for error lines and references.
+struct Context {
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    std::shared_ptr<Scope> scope;
+};
+
+std::string Describe(const json& v) {
+    std::string text = v.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+std::string LineAndColumn(std::string_view text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class Builder {
+public:
+    std::vector<std::string> errors;
+    std::vector<PendingRef> refs;
+
+    void Error(const Context& c, const std::string& what) {
+        std::string line = fmt::format("scene {}: {}", c.file, c.objectPath.empty() ? "(top)" : c.objectPath);
+        if (!c.field.empty()) line += ": " + c.field;
+        errors.push_back(line + ": " + what);
+    }
+
+    std::unique_ptr<GameObject> BuildObject(const json& j, const std::string& parentPath, const Context& outer) {
+        if (!j.is_object()) {
+            Error(outer, "an object must be a JSON object, got " + Describe(j));
+            return nullptr;
+        }
+        if (j.contains("template")) return BuildTemplateInstance(j, parentPath, outer);
+        const std::string name = j.value("name", std::string("GameObject"));
+        Context c{outer.file, parentPath.empty() ? name : parentPath + "/" + name, "", outer.scope};
+        for (const auto& [key, value] : j.items()) {
+            static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
+                                          "children"};
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+                Error(c, fmt::format("unknown key \"{}\"", key));
+        }
+        if (j.contains("name") && !j["name"].is_string()) Error(c, "\"name\" must be a string");
+        auto object = std::make_unique<GameObject>(name);
+        ApplyObjectKeys(*object, j, c);
+        if (j.contains("components")) {
+            if (!j["components"].is_array())
+                Error(c, "\"components\" must be an array");
+            else
+                for (const auto& cj : j["components"]) BuildComponent(*object, cj, c);
+        }
+        if (j.contains("children")) {
+            if (!j["children"].is_array())
+                Error(c, "\"children\" must be an array");
+            else
+                for (const auto& child : j["children"])
+                    if (auto built = BuildObject(child, c.objectPath, c)) object->AdoptChild(std::move(built));
+        }
+        return object;
+    }
+
+private:
+    std::vector<std::string> templateStack_;
+
+    // tag, active and the transform, shared by objects, template instances and overrides.
+    void ApplyObjectKeys(GameObject& object, const json& j, const Context& c) {
+        if (j.contains("tag")) {
+            if (j["tag"].is_string())
+                object.SetTag(j["tag"].get<std::string>());
+            else
+                Error(c, "\"tag\" must be a string");
+        }
+        if (j.contains("active")) {
+            if (j["active"].is_boolean())
+                object.SetActive(j["active"].get<bool>());
+            else
+                Error(c, "\"active\" must be true or false");
+        }
+        Transform& t = object.transform();
+        Vector3 v;
+        if (j.contains("position") && ReadVector(j["position"], &v.x, 3, WithField(c, "position")))
+            t.SetLocalPosition(v);
+        if (j.contains("rotation")) {
+            Quaternion q;
+            if (ReadRotation(j["rotation"], q, WithField(c, "rotation"))) t.SetLocalRotation(q);
+        }
+        if (j.contains("scale") && ReadVector(j["scale"], &v.x, 3, WithField(c, "scale"))) t.SetLocalScale(v);
+    }
+
+    static Context WithField(const Context& c, std::string field) { return {c.file, c.objectPath, std::move(field), c.scope}; }
+
+    void BuildComponent(GameObject& object, const json& cj, const Context& c) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            Error(c, "a component must be an object with a \"type\", got " + Describe(cj));
+            return;
+        }
+        const std::string typeName = cj["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) {
+            Error(c, fmt::format("unknown component type \"{}\"", typeName));
+            return;
+        }
+        for (const auto& [key, value] : cj.items())
+            if (key != "type" && key != "fields" && key != "enabled")
+                Error(WithField(c, typeName), fmt::format("unknown key \"{}\"", key));
+        Behaviour& component = object.AddComponent(type->create());
+        if (cj.contains("enabled")) {
+            if (cj["enabled"].is_boolean())
+                component.SetEnabled(cj["enabled"].get<bool>());
+            else
+                Error(WithField(c, typeName + ".enabled"), "must be true or false");
+        }
+        if (cj.contains("fields")) SetFields(component, cj["fields"], c);
+    }
+
+    void SetFields(Behaviour& component, const json& fields, const Context& c) {
+        const TypeInfo& type = component.Type();
+        if (!fields.is_object()) {
+            Error(WithField(c, type.name), "\"fields\" must be an object");
+            return;
+        }
+        void* self = type.self(&component);
+        for (const auto& [key, value] : fields.items()) {
+            const FieldInfo* field = type.FindField(key);
+            if (!field) {
+                Error(WithField(c, type.name + "." + key), "unknown field");
+                continue;
+            }
+            SetValue(*field->type, field->address(self), value, WithField(c, type.name + "." + key));
+        }
+    }
+
+    bool ReadNumber(const json& v, double& out, const Context& c, const char* what = "a number") {
+        if (!v.is_number()) {
+            Error(c, fmt::format("expected {}, got {}", what, Describe(v)));
+            return false;
+        }
+        out = v.get<double>();
+        return true;
+    }
+
+    bool ReadVector(const json& v, float* out, int n, const Context& c) {
+        if (!v.is_array() || static_cast<int>(v.size()) != n) {
+            Error(c, fmt::format("expected an array of {} numbers, got {}", n, Describe(v)));
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            double d = 0;
+            if (!ReadNumber(v[static_cast<size_t>(i)], d, c)) return false;
+            out[i] = static_cast<float>(d);
+        }
+        return true;
+    }
+
+    bool ReadRotation(const json& v, Quaternion& q, const Context& c) {
+        if (v.is_array() && v.size() == 4) {
+            float xyzw[4];
+            if (!ReadVector(v, xyzw, 4, c)) return false;
+            q = glm::normalize(Quaternion(xyzw[3], xyzw[0], xyzw[1], xyzw[2]));
+            return true;
+        }
+        Vector3 e;
+        if (!ReadVector(v, &e.x, 3, c)) return false;
+        q = math::Euler(e);
+        return true;
+    }
+
+    bool ReadColor(const json& v, Color& color, const Context& c) {
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+            if (!shapeOk) {
+                Error(c, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got {}", Describe(v)));
+                return false;
+            }
+            auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            color = Color{channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+            return true;
+        }
+        if (v.is_array() && v.size() == 3) {
+            float rgb[3];
+            if (!ReadVector(v, rgb, 3, c)) return false;
+            color = Color{rgb[0], rgb[1], rgb[2], 1};
+            return true;
+        }
+        float rgba[4];
+        if (!ReadVector(v, rgba, 4, c)) return false;
+        color = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+        return true;
+    }
+
+    void SetValue(const ValueType& type, void* address, const json& v, const Context& c) {
+        switch (type.kind) {
+            case ValueKind::Bool:
+                if (v.is_boolean())
+                    *static_cast<bool*>(address) = v.get<bool>();
+                else
+                    Error(c, "expected true or false, got " + Describe(v));
+                return;
+            case ValueKind::Int: {
+                double d = 0;
+                if (!ReadNumber(v, d, c, "an integer")) return;
+                if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+                    Error(c, "expected an integer, got " + Describe(v));
+                    return;
+                }
+                *static_cast<int*>(address) = static_cast<int>(d);
+                return;
+            }
+            case ValueKind::Float: {
+                double d = 0;
+                if (ReadNumber(v, d, c)) *static_cast<float*>(address) = static_cast<float>(d);
+                return;
+            }
+            case ValueKind::Double: {
+                double d = 0;
+                if (ReadNumber(v, d, c)) *static_cast<double*>(address) = d;
+                return;
+            }
+            case ValueKind::String:
+                if (v.is_string())
+                    *static_cast<std::string*>(address) = v.get<std::string>();
+                else
+                    Error(c, "expected a string, got " + Describe(v));
+                return;
+            case ValueKind::Vec2: ReadVector(v, &static_cast<Vector2*>(address)->x, 2, c); return;
+            case ValueKind::Vec3: ReadVector(v, &static_cast<Vector3*>(address)->x, 3, c); return;
+            case ValueKind::Vec4: ReadVector(v, &static_cast<Vector4*>(address)->x, 4, c); return;
+            case ValueKind::Rotation: ReadRotation(v, *static_cast<Quaternion*>(address), c); return;
+            case ValueKind::Color: ReadColor(v, *static_cast<Color*>(address), c); return;
+            case ValueKind::Enum: SetEnum(type, address, v, c); return;
+            case ValueKind::ObjectRef:
+            case ValueKind::TransformRef:
+            case ValueKind::ComponentRef: SetReference(type, address, v, c); return;
+            case ValueKind::List: {
+                if (!v.is_array()) {
+                    Error(c, fmt::format("expected an array ({}), got {}", type.name, Describe(v)));
+                    return;
+                }
+                type.listResize(address, v.size());
+                for (size_t i = 0; i < v.size(); ++i)
+                    SetValue(*type.element, type.listAt(address, i), v[i], WithField(c, fmt::format("{}[{}]", c.field, i)));
+                return;
+            }
+            case ValueKind::Struct: {
+                if (!v.is_object()) {
+                    Error(c, fmt::format("expected an object ({}), got {}", type.name, Describe(v)));
+                    return;
+                }
+                for (const auto& [key, value] : v.items()) {
+                    const FieldInfo* field = nullptr;
+                    for (const auto& f : *type.fields)
+                        if (f.name == key) field = &f;
+                    if (!field) {
+                        Error(WithField(c, c.field + "." + key), "unknown field");
+                        continue;
+                    }
+                    SetValue(*field->type, field->address(address), value, WithField(c, c.field + "." + key));
+                }
+                return;
+            }
+        }
+    }
+
+    void SetEnum(const ValueType& type, void* address, const json& v, const Context& c) {
+        if (v.is_string()) {
+            for (const auto& [name, value] : type.enumValues)
+                if (name == v.get<std::string>()) {
+                    *static_cast<int*>(address) = value;
+                    return;
+                }
+        } else if (v.is_number_integer()) {
+            for (const auto& [name, value] : type.enumValues)
+                if (value == v.get<int>()) {
+                    *static_cast<int*>(address) = value;
+                    return;
+                }
+        }
+        std::string names;
+        for (const auto& [name, value] : type.enumValues) names += (names.empty() ? "" : ", ") + name;
+        Error(c, fmt::format("expected one of {} ({}), got {}", type.name, names, Describe(v)));
+    }
+
+    void SetReference(const ValueType& type, void* address, const json& v, const Context& c) {
+        auto* slot = static_cast<RefBase*>(address);
+        if (v.is_null()) {
+            slot->Reset();
+            return;
+        }
+        const bool persistent = v.is_object() && v.contains("persistent") && v["persistent"].is_string();
+        const bool local = v.is_object() && v.contains("ref") && v["ref"].is_string();
+        if (!persistent && !local) {
+            Error(c, fmt::format("expected a reference {{\"ref\": path}} to a {}, got {}", type.name, Describe(v)));
+            return;
+        }
+        std::string component;
+        if (v.contains("component")) {
+            if (!v["component"].is_string() || type.kind != ValueKind::ComponentRef) {
+                Error(c, "\"component\" names a component type, for references to components only");
+                return;
+            }
+            component = v["component"].get<std::string>();
+        }
+        refs.push_back(PendingRef{slot, &type, v[persistent ? "persistent" : "ref"].get<std::string>(), component,
+                                  persistent, c.scope,
+                                  fmt::format("scene {}: {}: {}", c.file, c.objectPath, c.field)});
+    }
+
+    std::unique_ptr<GameObject> BuildTemplateInstance(const json& j, const std::string& parentPath, const Context& outer) {
+        const std::string templateName = j["template"].is_string() ? j["template"].get<std::string>() : "";
+        const std::string instanceName = j.value("name", templateName);
+        Context c{outer.file, parentPath.empty() ? instanceName : parentPath + "/" + instanceName, "", outer.scope};
+        if (templateName.empty()) {
+            Error(c, "\"template\" must name a template");
+            return nullptr;
+        }
+        for (const auto& [key, value] : j.items()) {
+            static const char* kKeys[] = {"template", "name", "tag", "active", "position", "rotation",
+                                          "scale", "overrides", "components", "children"};
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+                Error(c, fmt::format("unknown key \"{}\"", key));
+        }
+        if (std::find(templateStack_.begin(), templateStack_.end(), templateName) != templateStack_.end() ||
+            templateStack_.size() >= kMaxTemplateDepth) {
+            Error(c, fmt::format("template \"{}\" contains itself", templateName));
+            return nullptr;
+        }
+        const auto path = TemplateFilePath(templateName);
+        const std::string file = "templates/" + templateName + ".json";
+        const auto text = ReadFile(path);
+        if (!text) {
+            Error(c, fmt::format("unknown template \"{}\" (no file {})", templateName, path.string()));
+            return nullptr;
+        }
+        json tj;
+        try {
+            tj = json::parse(*text);
+        } catch (const json::parse_error& e) {
+            errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file, LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+            return nullptr;
+        }
+        // The template builds in a scope of its own, under the instance's path.
+        auto scope = std::make_shared<Scope>();
+        scope->rootName = tj.is_object() ? tj.value("name", std::string("GameObject")) : "";
+        templateStack_.push_back(templateName);
+        auto object = BuildObject(tj, parentPath, Context{file, "", "", scope});
+        templateStack_.pop_back();
+        if (!object) return nullptr;
+        scope->root = object.get();
+
+        // The instance's own keys, in the file's scope.
+        object->SetName(instanceName);
+        ApplyObjectKeys(*object, j, c);
+        if (j.contains("components") && j["components"].is_array())
+            for (const auto& cj : j["components"]) BuildComponent(*object, cj, c);
+        if (j.contains("children") && j["children"].is_array())
+            for (const auto& child : j["children"])
+                if (auto built = BuildObject(child, c.objectPath, c)) object->AdoptChild(std::move(built));
+        if (j.contains("overrides")) ApplyOverrides(*object, j["overrides"], c);
+        return object;
+    }
+
+    void ApplyOverrides(GameObject& instance, const json& overrides, const Context& c) {
+        if (!overrides.is_object()) {
+            Error(c, "\"overrides\" must be an object of paths inside the template");
+            return;
+        }
+        for (const auto& [relative, entry] : overrides.items()) {
+            GameObject* target = relative.empty() ? &instance : instance.FindChild(relative);
+            Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + relative, "", c.scope};
+            if (!target) {
+                Error(here, "no object at this path inside the template");
+                continue;
+            }
+            if (!entry.is_object()) {
+                Error(here, "an override must be an object");
+                continue;
+            }
+            ApplyObjectKeys(*target, entry, here);
+            for (const auto& [key, value] : entry.items()) {
+                if (key == "tag" || key == "active" || key == "position" || key == "rotation" || key == "scale")
+                    continue;
+                if (key == "name") {
+                    if (value.is_string()) target->SetName(value.get<std::string>());
+                    continue;
+                }
+                Behaviour* component = nullptr;
+                for (const auto& comp : target->components())
+                    if (comp->Type().name == key) {
+                        component = comp.get();
+                        break;
+                    }
+                if (!component) {
+                    Error(here, TypeRegistry::Find(key) ? fmt::format("no {} component here to override", key)
+                                                        : fmt::format("unknown key \"{}\"", key));
+                    continue;
+                }
+                SetFields(*component, value, here);
+            }
+        }
+    }
+};
+
+GameObject* FindUnder(GameObject* root, std::string_view rest) { return rest.empty() ? root : root->FindChild(rest); }
+
+GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
+    const size_t slash = ref.path.find('/');
+    const std::string_view first = std::string_view(ref.path).substr(0, slash);
+    const std::string_view rest = slash == std::string::npos ? std::string_view{} : std::string_view(ref.path).substr(slash + 1);
+    if (ref.persistent) {
+        World* world = World::Current();
+        if (!world) return nullptr;
+        for (const auto& root : world->PersistentScene().roots)
+            if (root->name() == first && !root->isDestroyed())
+                if (GameObject* found = FindUnder(root.get(), rest)) return found;
+        return nullptr;
+    }
+    if (ref.scope) return first == ref.scope->rootName ? FindUnder(ref.scope->root, rest) : nullptr;
+    for (const auto& root : sceneRoots)
+        if (root->name() == first)
+            if (GameObject* found = FindUnder(root.get(), rest)) return found;
+    return nullptr;
+}
+
+void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameObject>>& roots) {
+    for (const PendingRef& ref : builder.refs) {
+        GameObject* object = ResolvePath(ref, roots);
+        if (!object) {
+            builder.errors.push_back(fmt::format("{}: dangling reference: no object at \"{}\"{}", ref.where, ref.path,
+                                                 ref.persistent ? " among the lasting objects" : ""));
+            continue;
+        }
+        switch (ref.type->kind) {
+            case ValueKind::ObjectRef: ref.slot->Reset(object); break;
+            case ValueKind::TransformRef: ref.slot->Reset(&object->transform()); break;
+            default: {
+                Behaviour* found = nullptr;
+                for (const auto& c : object->components())
+                    if ((ref.component.empty() || c->Type().name == ref.component) && ref.type->accepts(c.get())) {
+                        found = c.get();
+                        break;
+                    }
+                if (!found) {
+                    builder.errors.push_back(fmt::format("{}: dangling reference: \"{}\" has no {} component", ref.where,
+                                                         ref.path, ref.component.empty() ? ref.type->name : ref.component));
+                    continue;
+                }
+                ref.slot->Reset(found);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std::string_view sceneName) {
+    SceneData data;
+    data.name = std::string(sceneName);
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::parse_error& e) {
+        data.errors.push_back(
+            fmt::format("scene {}: malformed JSON at {}: {}", fileLabel, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+        return data;
+    }
+    Builder builder;
+    const Context top{std::string(fileLabel), "", "", nullptr};
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        builder.Error(top, "a scene file is an object with an \"objects\" array");
+    } else {
+        for (const auto& [key, value] : document.items())
+            if (key != "objects") builder.Error(top, fmt::format("unknown key \"{}\"", key));
+        for (const auto& object : document["objects"])
+            if (auto built = builder.BuildObject(object, "", top)) data.roots.push_back(std::move(built));
+        ResolveReferences(builder, data.roots);
+    }
+    data.errors = std::move(builder.errors);
+    if (!data.errors.empty()) data.roots.clear();
+    return data;
+}
+
+SceneData LoadSceneData(std::string_view sceneName) {
+    const auto path = SceneFilePath(sceneName);
+    const auto text = ReadFile(path);
+    if (!text) {
+        SceneData data;
+        data.name = std::string(sceneName);
+        data.errors.push_back(fmt::format("scene {}: no scene file at {}", sceneName, path.string()));
+        return data;
+    }
+    return ParseSceneData(*text, std::string(sceneName) + ".json", sceneName);
+}
+
+}  // namespace snowroll

@@ -1,0 +1,244 @@
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "host/core/Log.h"
+#include "host/scene/AssetPath.h"
+#include "host/scene/SceneManager.h"
+#include "support/WorldFixture.h"
+
+namespace snowroll {
+namespace {
+
+enum class Weather { Clear, Snow, Storm };
+
+struct Record {
+    int count = 0;
+    std::string label;
+    static const char* StructName() { return "Record"; }
+    static const std::vector<FieldInfo>& Fields() {
+        static const std::vector<FieldInfo> fields = {SNOWROLL_FIELD(Record, count), SNOWROLL_FIELD(Record, label)};
+        return fields;
+    }
+};
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Probe : public Behaviour {
+    SNOWROLL_BEHAVIOUR(Probe)
+public:
+    bool flag = false;
+    int number = 0;
+    float speed = 1;
+    std::string text;
+    Vector3 offset{0};
+    Color tint;
+    Weather weather = Weather::Clear;
+    Quaternion turn{1, 0, 0, 0};
+    Ref<GameObject> target;
+    Ref<Transform> point;
+    Ref<Probe> other;
+    std::vector<int> numbers;
+    std::vector<Ref<GameObject>> items;
+    std::vector<Record> records;
+
+    void Awake() override {
+        Note("Awake");
+        if (text.rfind("find ", 0) == 0) Note(GameObject::Find(text.substr(5)) ? "found" : "missing");
+    }
+    void Start() override { Note("Start"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) {
+        if (g_calls) g_calls->push_back(gameObject().name() + "." + what);
+    }
+};
+
+}  // namespace
+}  // namespace snowroll
+
+SNOWROLL_ENUM(snowroll::Weather, Clear, Snow, Storm)
+
+namespace snowroll {
+namespace {
+
+SNOWROLL_REGISTER(Probe,
+                  {SNOWROLL_FIELD(Probe, flag), SNOWROLL_FIELD(Probe, number), SNOWROLL_FIELD(Probe, speed),
+                   SNOWROLL_FIELD(Probe, text), SNOWROLL_FIELD(Probe, offset), SNOWROLL_FIELD(Probe, tint),
+                   SNOWROLL_FIELD(Probe, weather), SNOWROLL_FIELD(Probe, turn), SNOWROLL_FIELD(Probe, target),
+                   SNOWROLL_FIELD(Probe, point), SNOWROLL_FIELD(Probe, other), SNOWROLL_FIELD(Probe, numbers),
+                   SNOWROLL_FIELD(Probe, items), SNOWROLL_FIELD(Probe, records)},
+                  {})
+
+class SceneTest : public test::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("snowroll-scenes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "scenes/templates");
+        SetAssetRoot(root_);
+        g_calls = &calls;
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        g_calls = nullptr;
+        SetAssetRoot({});
+        std::filesystem::remove_all(root_);
+    }
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(root_ / "scenes" / relative) << text; }
+
+    std::filesystem::path root_;
+    std::vector<std::string> calls;
+};
+
+TEST_F(SceneTest, FieldsOfEveryKindAndReferencesLoad) {
+    Write("templates/Coin.json", R"({"name": "Coin", "tag": "Pickup", "components": [{"type": "Probe", "fields": {"number": 5, "target": {"ref": "Coin/Glow"}}}],
+                                    "children": [{"name": "Glow"}]})");
+    const SceneData data = ParseSceneData(R"({"objects": [
+      {"name": "Player", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+       "components": [{"type": "Probe", "fields": {
+          "flag": true, "number": 7, "speed": 2.5, "text": "hi \"there\"", "offset": [0, 3.5, -1],
+          "tint": "#FF000080", "weather": "Storm", "turn": [0, 180, 0],
+          "target": {"ref": "Player/Ball"}, "point": {"ref": "Camera"}, "other": {"ref": "Camera"},
+          "numbers": [1, 2, 3], "items": [{"ref": "Camera"}, null], "records": [{"count": 2, "label": "a"}]}}],
+       "children": [{"name": "Ball", "active": false}]},
+      {"name": "Camera", "components": [{"type": "Probe", "enabled": false}]},
+      {"template": "Coin", "name": "Coin1", "position": [0, 0, 10],
+       "overrides": {"": {"Probe": {"speed": 9}}, "Glow": {"active": false}}}
+    ]})", "Test.json", "Test");
+    ASSERT_TRUE(data.ok()) << data.errors.front();
+    ASSERT_EQ(data.roots.size(), 3u);
+    GameObject& player = *data.roots[0];
+    const Probe& p = *player.GetComponent<Probe>();
+    EXPECT_EQ(player.tag(), "Player");
+    EXPECT_FLOAT_EQ(player.transform().localPosition().z, 3);
+    EXPECT_NEAR(player.transform().forward().x, 1, 1e-5);
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.number, 7);
+    EXPECT_FLOAT_EQ(p.speed, 2.5f);
+    EXPECT_EQ(p.text, "hi \"there\"");
+    EXPECT_EQ(p.offset, Vector3(0, 3.5f, -1));
+    EXPECT_FLOAT_EQ(p.tint.r, 1);
+    EXPECT_NEAR(p.tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(p.weather, Weather::Storm);
+    EXPECT_EQ(p.target.Get(), player.FindChild("Ball"));
+    EXPECT_FALSE(player.FindChild("Ball")->activeSelf());
+    GameObject& camera = *data.roots[1];
+    EXPECT_EQ(p.point.Get(), &camera.transform());
+    EXPECT_EQ(p.other.Get(), camera.GetComponent<Probe>());
+    EXPECT_FALSE(camera.GetComponent<Probe>()->enabled());
+    EXPECT_EQ(p.numbers, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(p.items.size(), 2u);
+    EXPECT_EQ(p.items[0].Get(), &camera);
+    EXPECT_FALSE(p.items[1]);
+    ASSERT_EQ(p.records.size(), 1u);
+    EXPECT_EQ(p.records[0].label, "a");
+    // The template: its own reference points into the instance; overrides apply.
+    GameObject& coin = *data.roots[2];
+    EXPECT_EQ(coin.name(), "Coin1");
+    EXPECT_EQ(coin.tag(), "Pickup");
+    EXPECT_FLOAT_EQ(coin.transform().localPosition().z, 10);
+    EXPECT_EQ(coin.GetComponent<Probe>()->number, 5);
+    EXPECT_FLOAT_EQ(coin.GetComponent<Probe>()->speed, 9);
+    EXPECT_EQ(coin.GetComponent<Probe>()->target.Get(), coin.FindChild("Glow"));
+    EXPECT_FALSE(coin.FindChild("Glow")->activeSelf());
+    EXPECT_TRUE(calls.empty());  // nothing was created in the world
+}
+
+TEST_F(SceneTest, BadDataIsNamedAndCreatesNothing) {
+    Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"objects": [ {"name": "A",, ]})", "Bad.json: malformed JSON at line 1, column 28"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "Bad.json: A: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"sped": 1}}]}]})", "A: Probe.sped: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})", "A: Probe.speed: expected a number, got \"fast\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1.5}}]}]})", "Probe.number: expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weather": "Hail"}}]}]})", "expected one of Weather (Clear, Snow, Storm)"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"target": {"ref": "A/C"}}}]}]}]})", "A/B: Probe.target: dangling reference: no object at \"A/C\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"ref": "A/B"}}}], "children": [{"name": "B"}]}]})", "has no Probe component"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key \"colour\""},
+        {R"({"objects": [{"template": "Missing"}]})", "unknown template \"Missing\""},
+        {R"({"objects": [{"template": "Loop"}]})", "template \"Loop\" contains itself"},
+        {R"({"things": []})", "an \"objects\" array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad");
+        EXPECT_FALSE(data.ok());
+        EXPECT_TRUE(data.roots.empty());
+        ASSERT_FALSE(data.errors.empty());
+        bool found = false;
+        for (const auto& e : data.errors) found = found || e.find(c.fragment) != std::string::npos;
+        EXPECT_TRUE(found) << data.errors.front();
+    }
+}
+
+TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {
+    Write("One.json", R"({"objects": [{"name": "First", "components": [{"type": "Probe", "fields": {"text": "find Later"}}]},
+                                      {"name": "Later"}]})");
+    Write("Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "Probe"}]}]})");
+    Write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    std::vector<std::string> notified;
+    SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) {
+        notified.push_back(s.name);
+        calls.push_back("loaded " + s.name);
+    });
+    SceneManager::LoadScene("One");
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
+    Frames(1);
+    ASSERT_NE(GameObject::Find("First"), nullptr);
+    // Created and enabled, then the notification, then the first frame.
+    // Every root has joined before the first Awake.
+    EXPECT_EQ(calls, (std::vector<std::string>{"First.Awake", "First.found", "loaded One", "First.Start"}));
+
+    SceneManager::LoadScene("Two", LoadSceneMode::Additive);
+    Frames(1);
+    EXPECT_NE(GameObject::Find("First"), nullptr);
+    EXPECT_NE(GameObject::Find("Second"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+
+    LogCapture log;
+    SceneManager::LoadScene("Broken");
+    Frames(1);
+    EXPECT_TRUE(log.ContainsError("unknown component type \"Nope\""));
+    EXPECT_NE(GameObject::Find("First"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+
+    calls.clear();
+    SceneManager::LoadScene("Two");
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(calls.front(), "First.OnDestroy");
+}
+
+TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentAndLastingObjectsSurvive) {
+    Write("Menu.json", R"({"objects": [{"name": "Menu"}]})");
+    Write("Game.json", R"({"objects": [{"name": "Hud", "components": [{"type": "Probe", "fields": {"target": {"persistent": "Ads"}}}]}]})");
+    auto& ads = Make("Ads");
+    GameObject::DontDestroyOnLoad(ads);
+    SceneManager::LoadScene("Menu");
+    Frames(1);
+    auto operation = SceneManager::LoadSceneAsync("Game");
+    operation->allowSceneActivation = false;
+    Frames(5);
+    EXPECT_FLOAT_EQ(operation->progress, 0.9f);
+    EXPECT_FALSE(operation->isDone);
+    EXPECT_NE(GameObject::Find("Menu"), nullptr);
+    operation->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(operation->isDone);
+    EXPECT_EQ(GameObject::Find("Menu"), nullptr);
+    GameObject* hud = GameObject::Find("Hud");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetComponent<Probe>()->target.Get(), &ads);
+    EXPECT_NE(GameObject::Find("Ads"), nullptr);
+}
+
+}  // namespace
+}  // namespace snowroll
