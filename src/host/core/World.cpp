@@ -398,7 +398,7 @@ void World::RunPhysicsStep() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-    for (WorldSystem* system : systemOrder_) system->PhysicsStep(Clock::kFixedDeltaTime);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(Clock::kFixedDeltaTime);
     ++clock_.physicsSteps;
     ResumeRoutines(WaitKind::PhysicsStep);
     clock_.inPhysicsStep = false;
@@ -412,7 +412,7 @@ void World::Tick(float realDeltaSeconds) {
     const float scaled = clock_.unscaledDeltaTime * clock_.timeScale;
     clock_.deltaTime = scaled > Clock::kMaxDeltaTime ? Clock::kMaxDeltaTime : scaled;
     clock_.time += clock_.deltaTime;
-    for (WorldSystem* system : systemOrder_) system->BeginFrame();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
 
     // 2. Physics steps.
     clock_.accumulator += clock_.deltaTime;
@@ -423,7 +423,7 @@ void World::Tick(float realDeltaSeconds) {
     if (clock_.accumulator < 0) clock_.accumulator = 0;
 
     // 3. Input.
-    for (WorldSystem* system : systemOrder_) system->SamplePointer();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SamplePointer();
 
     // 4. Frame updates, routines, delayed calls, tweens.
     RunStarts();
@@ -434,7 +434,7 @@ void World::Tick(float realDeltaSeconds) {
     }
     ResumeRoutines(WaitKind::Frame);
     RunDelayedCalls();
-    for (WorldSystem* system : systemOrder_) system->AfterUpdate();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterUpdate();
 
     // 5. Late updates.
     {
@@ -444,7 +444,7 @@ void World::Tick(float realDeltaSeconds) {
     }
 
     // 6. Render.
-    for (WorldSystem* system : systemOrder_) system->Render();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
 
     // 7. End of frame.
     ++endOfFrameSerial_;

@@ -198,7 +198,7 @@ private:
     std::vector<Ref<Transform>> movedTransforms_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
-    std::vector<WorldSystem*> systemOrder_;
+    std::vector<WorldSystem*> systemOrder_;  // walked by index: a hook may create another system
 };
 
 // The clock as gameplay code reads it.
