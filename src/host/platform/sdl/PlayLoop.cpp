@@ -135,6 +135,7 @@ int RunWindowed(const WindowOptions& options) {
     if (!renderer->Init()) return 1;
     AudioDevice audio;
 
+    sdl::OpenPreferences(options.prefs);
     World world;
     if (options.seed) Random::InitState(*options.seed);
     EventPump events(world, window);

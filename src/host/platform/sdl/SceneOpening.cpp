@@ -2,6 +2,8 @@
 
 #include "host/core/Log.h"
 #include "host/platform/sdl/Sandbox.h"
+#include "host/prefs/PlayerPrefs.h"
+#include "host/scene/SceneManager.h"
 
 namespace snowroll::sdl {
 
@@ -11,15 +13,28 @@ bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener
         return true;
     }
     if (!opener) {
-        Log::Error("window: cannot open the scene \"{}\": no scene loader is wired in (\"{}\" is built in)", scene,
-                   kRenderSandbox);
-        return false;
+        if (!SceneManager::SceneExists(scene)) {
+            Log::Error("window: there is no scene \"{}\" ({}); \"{}\" is built in", scene,
+                       SceneManager::SceneFilePath(scene), kRenderSandbox);
+            return false;
+        }
+        SceneManager::LoadScene(scene);
+        return true;
     }
     if (!opener(world, scene)) {
         Log::Error("window: there is no scene \"{}\"", scene);
         return false;
     }
     return true;
+}
+
+void OpenPreferences(const std::string& prefs) {
+    if (prefs == PreferenceStore::kInMemory)
+        PlayerPrefs::OpenInMemory();
+    else if (prefs.empty())
+        PlayerPrefs::OpenDefault();
+    else
+        PlayerPrefs::Open(prefs);
 }
 
 Rect NotchedSafeArea(Vector2 screen) {

@@ -10,6 +10,9 @@ namespace snowroll::sdl {
 // The built-in sandbox by its name, else the opener; an error in the log when neither can.
 bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener);
 
+// The preference store: a file, ":memory:", or the player's own when empty.
+void OpenPreferences(const std::string& prefs);
+
 // A phone's notch at the top and home bar at the bottom.
 Rect NotchedSafeArea(Vector2 screen);
 

@@ -158,6 +158,7 @@ ShotStatus RenderPicture(const ShotOptions& options, Picture& picture) {
     }
 
     // 3. The world with the scene.
+    sdl::OpenPreferences(options.prefs);
     World world;
     if (options.seed) Random::InitState(*options.seed);
     const Vector2 screen(static_cast<float>(options.width), static_cast<float>(options.height));

@@ -13,8 +13,9 @@ namespace snowroll {
 
 class World;
 
-// Opens a scene by name in the world (the scene manager's load); false when
-// there is no such scene. "RenderSandbox" is always there, built in code.
+// Opens a scene by name in the world; false when there is no such scene.
+// Unset, the scene manager loads the scene file. "RenderSandbox" is always
+// there, built in code.
 using SceneOpener = std::function<bool(World& world, const std::string& scene)>;
 
 inline constexpr const char* kRenderSandbox = "RenderSandbox";
@@ -26,6 +27,8 @@ struct WindowOptions {
     std::optional<uint32_t> seed;
     // Shrinks the safe area as a phone's notch and home bar would.
     bool simulateNotch = false;
+    // The preference store file; empty: the player's own, ":memory:": none kept.
+    std::string prefs;
     SceneOpener openScene;
 };
 
@@ -38,6 +41,7 @@ struct ShotOptions {
     int width = 540;
     int height = 960;
     bool simulateNotch = false;
+    std::string prefs = ":memory:";  // a picture leaves the player's progress alone
     SceneOpener openScene;
 };
 
