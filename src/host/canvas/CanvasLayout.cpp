@@ -14,26 +14,32 @@ struct Placement {
     float scale;
 };
 
+struct Anchoring {
+    Vector2 anchorMin{0, 0}, anchorMax{1, 1}, anchoredPosition{0, 0}, sizeDelta{0, 0};
+};
+
 // A canvas (fillParent) covers its parent whatever its own values say.
 void Place(GameObject& object, const Rect& parentRect, Placement placement, std::vector<CanvasElement>& out,
            bool fillParent = false) {
     if (!object.activeInHierarchy()) return;
     auto* rect = object.GetComponent<RectTransform>();
-    if (!rect) return;
+    Anchoring r;  // covers the parent unless the element says otherwise
+    if (rect && !fillParent)
+        r = {rect->anchorMin, rect->anchorMax, rect->anchoredPosition, rect->sizeDelta};
+    const Vector2 pivot = rect ? rect->pivot : Vector2(0.5f);
     // The element's rectangle in its parent's units.
     const Vector2 parentMin(parentRect.x, parentRect.y), parentSize(parentRect.width, parentRect.height);
-    const Vector2 anchorLo = parentMin + (fillParent ? Vector2(0) : rect->anchorMin) * parentSize;
-    const Vector2 anchorHi = parentMin + (fillParent ? Vector2(1) : rect->anchorMax) * parentSize;
-    const Vector2 size = anchorHi - anchorLo + (fillParent ? Vector2(0) : rect->sizeDelta);
-    const Vector2 pivotAt =
-        anchorLo + (anchorHi - anchorLo) * rect->pivot + (fillParent ? Vector2(0) : rect->anchoredPosition);
-    const Vector2 lo = pivotAt - size * rect->pivot;
+    const Vector2 anchorLo = parentMin + r.anchorMin * parentSize;
+    const Vector2 anchorHi = parentMin + r.anchorMax * parentSize;
+    const Vector2 size = anchorHi - anchorLo + r.sizeDelta;
+    const Vector2 pivotAt = anchorLo + (anchorHi - anchorLo) * pivot + r.anchoredPosition;
+    const Vector2 lo = pivotAt - size * pivot;
     // Its local scale acts around the pivot on it and its children.
     const Vector3 localScale = object.transform().localScale();
     const float s = std::abs(localScale.x) > 1e-6f ? localScale.x : 0.0f;
     const Placement inner{placement.origin + placement.scale * pivotAt * (1 - s), placement.scale * s};
     const Vector2 screenLo = inner.origin + inner.scale * lo;
-    out.push_back({rect, Rect{screenLo.x, screenLo.y, size.x * inner.scale, size.y * inner.scale}, inner.scale});
+    out.push_back({&object, rect, Rect{screenLo.x, screenLo.y, size.x * inner.scale, size.y * inner.scale}, inner.scale});
     if (inner.scale <= 0) return;
     const Rect own{lo.x, lo.y, size.x, size.y};
     for (const auto& child : object.children()) Place(*child, own, inner, out);

@@ -5,6 +5,8 @@
 // so a taller or wider window keeps the layout's proportions. Children follow
 // their anchors, pivots, anchored positions and size deltas; an element's
 // local scale (a popping panel) scales it and its children around its pivot.
+// A child object without a rectangle of its own (a button's label) covers its
+// parent's.
 #include <vector>
 
 #include "host/core/Math.h"
@@ -16,7 +18,8 @@ namespace snowroll {
 class World;
 
 struct CanvasElement {
-    RectTransform* rect = nullptr;
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;  // null for a child that covers its parent
     Rect screen;       // pixels, origin bottom left
     float pixelScale;  // screen pixels per reference pixel, local scales included
 };

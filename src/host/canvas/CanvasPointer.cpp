@@ -16,7 +16,7 @@ Hit TopmostAt(const World& world, Vector2 position, Vector2 screenPixels) {
     const auto elements = LayoutCanvas(world, screenPixels);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!Contains(it->screen, position)) continue;
-        GameObject& object = it->rect->gameObject();
+        GameObject& object = *it->object;
         auto* button = object.GetComponent<Button>();
         if (button && button->isActiveAndEnabled() && button->interactable) return {button, nullptr};
         auto* field = object.GetComponent<InputField>();

@@ -48,7 +48,7 @@ public:
     }
 
     void Paint(const CanvasElement& element) {
-        GameObject& object = element.rect->gameObject();
+        GameObject& object = *element.object;
         const Button* button = object.GetComponent<Button>();
         const auto* field = object.GetComponent<InputField>();
         if (auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled()) {

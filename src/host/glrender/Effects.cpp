@@ -150,11 +150,20 @@ void DrawLabels(RendererState& state) {
     for (const Label& label : state.labels) {
         const TextTexture& t = state.text.Get(label.text->text, 64);
         if (!t.texture) continue;
-        // One line stands 0.5 units tall in the label's space, centred on it, reading along +X.
+        // One line stands 0.5 units tall in the label's space, centred on it.
+        // It reads from whichever side the camera sees (a label turned to look
+        // at the camera shows its back) and never stands on its head.
+        const Vector3 centre(label.model[3]);
+        Vector3 right(label.model[0]), up(label.model[1]);
+        const Vector3 forward(label.model[2]);
+        if (glm::dot(forward, state.frame.cameraPosition - centre) > 0) right = -right;
+        if (glm::dot(up, state.frame.cameraUp) < 0) {
+            up = -up;
+            right = -right;
+        }
         const float h = 0.5f, w = h * static_cast<float>(t.width) / static_cast<float>(t.height);
-        const Vector3 local[4] = {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
-        Vector3 corners[4];
-        for (int i = 0; i < 4; ++i) corners[i] = Vector3(label.model * Vector4(local[i], 1));
+        const Vector3 x = right * (w / 2), y = up * (h / 2);
+        const Vector3 corners[4] = {centre - x - y, centre + x - y, centre + x + y, centre - x + y};
         const Color& c = label.text->color;
         const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k : {0, 1, 2, 0, 2, 3}) state.sprites.push_back({corners[k], uv[k], {c.r, c.g, c.b, c.a}});

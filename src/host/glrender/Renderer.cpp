@@ -14,6 +14,7 @@
 #include "host/glrender/CharacterRig.h"
 #include "host/glrender/RendererState.h"
 #include "host/glrender/Shaders.h"
+#include "host/physics/CharacterController.h"
 #include "host/render/Camera.h"
 #include "host/render/RenderSettings.h"
 
@@ -136,7 +137,13 @@ private:
     }
 
     void AddRig(const Animator& animator, const MeshRenderer* skin) {
-        const glm::mat4 toWorld = animator.transform().localToWorldMatrix();
+        glm::mat4 toWorld = animator.transform().localToWorldMatrix();
+        // A racer's rig stands at the bottom of its character mover's capsule.
+        if (const auto* mover = animator.gameObject().GetComponentInParent<CharacterController>()) {
+            const Transform& body = mover->transform();
+            const float feet = body.position().y - 0.5f * mover->height * body.lossyScale().y;
+            toWorld[3].y = std::min(toWorld[3].y, feet);
+        }
         const Color outfit = skin ? skin->material.color : OutfitColour(animator.gameObject());
         const Color dark{outfit.r * 0.35f + 0.05f, outfit.g * 0.35f + 0.05f, outfit.b * 0.35f + 0.08f, outfit.a};
         const Color skinTone{1.0f, 0.84f, 0.7f, 1};

@@ -45,7 +45,7 @@ void main() {
     vec3 halfway = normalize(toEye - uSunDirection);
     float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.18;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-    vec3 color = base * (uAmbient * sky + uSunColor * sun * 0.7) + uSunColor * highlight + vec3(rim) + uEmission;
+    vec3 color = base * (uAmbient * sky * 0.8 + uSunColor * sun * 0.55) + uSunColor * highlight + vec3(rim) + uEmission;
     float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), uColor.a * surface.a);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/platform/sdl/WindowApp.h"
+#include "host/scene/SceneManager.h"
 
 namespace snowroll {
 namespace {
@@ -42,11 +43,24 @@ protected:
         return options;
     }
 
+    void CheckPicture(const ShotOptions& options);
+
     std::string out;
 };
 
-TEST_F(ShotTest, SandboxPictureIsVariedAndShowsThePlayerNearTheMiddle) {
-    const int status = RenderShot(Options());
+// GamePlay as the scene files hold it, and the sandbox built in code.
+TEST_F(ShotTest, PicturesAreVariedAndShowThePlayerNearTheMiddle) {
+    for (const char* scene : {"GamePlay", kRenderSandbox}) {
+        SCOPED_TRACE(scene);
+        if (scene != std::string(kRenderSandbox) && !SceneManager::SceneExists(scene)) continue;
+        ShotOptions options = Options();
+        options.scene = scene;
+        CheckPicture(options);
+    }
+}
+
+void ShotTest::CheckPicture(const ShotOptions& options) {
+    const int status = RenderShot(options);
     if (status == 2) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL), so no picture";
     ASSERT_EQ(status, 0);
 
