@@ -18,6 +18,10 @@ namespace snowroll {
 namespace {
 
 constexpr double kCappedFrameSeconds = 1.0 / 60.0;
+// Some drivers accept vsync and do not wait: this many frames in a row far
+// faster than any display means the loop caps itself.
+constexpr int kUnpacedFramesBeforeCap = 30;
+constexpr double kUnpacedFrameSeconds = 1.0 / 240.0;
 
 // The window's events turned into the game's pointer, keys and clock state.
 class EventPump {
@@ -160,6 +164,8 @@ int RunWindowed(const WindowOptions& options) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool minimized = false, firstFrame = true;
+    bool paced = window.vsync();
+    int unpacedFrames = 0;
     while (events.Poll(minimized)) {
         if (minimized) {
             // A hidden game holds its clock, as a backgrounded phone game does.
@@ -178,9 +184,15 @@ int RunWindowed(const WindowOptions& options) {
                       static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency * 1000);
             firstFrame = false;
         }
-        if (!window.vsync()) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < kCappedFrameSeconds) SDL_Delay(static_cast<Uint32>((kCappedFrameSeconds - spent) * 1000));
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (paced) {
+            unpacedFrames = spent < kUnpacedFrameSeconds ? unpacedFrames + 1 : 0;
+            if (unpacedFrames >= kUnpacedFramesBeforeCap) {
+                paced = false;
+                Log::Info("window: the display does not pace frames, capping at 60 fps");
+            }
+        } else if (spent < kCappedFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kCappedFrameSeconds - spent) * 1000));
         }
     }
     world.GetSystem<sdl::FrameHook>().renderer = nullptr;
