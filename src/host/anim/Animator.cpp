@@ -49,6 +49,29 @@ float Animator::GetLayerWeight(int layer) const {
     return it == layerWeights_.end() ? 0.0f : it->second;
 }
 
+void Animator::AddIKHandler(Behaviour& owner, IKHandler handler) {
+    ikHandlers_.push_back({&owner, std::move(handler)});
+}
+
+void Animator::LateUpdate() {
+    std::erase_if(ikHandlers_, [](const IKEntry& e) { return !e.owner.Get(); });
+    spine_.reset();
+    inIKPass_ = true;
+    // A copy, so a handler may add another without disturbing the walk.
+    const auto handlers = ikHandlers_;
+    for (const IKEntry& e : handlers)
+        if (Behaviour* owner = e.owner.Get(); owner && owner->isActiveAndEnabled()) e.handler(0);
+    inIKPass_ = false;
+}
+
+void Animator::SetSpineLocalRotation(const Quaternion& rotation) {
+    if (!inIKPass_) {
+        Log::Error("animator on {}: the spine can only be set during the inverse-kinematics pass", gameObject().name());
+        return;
+    }
+    spine_ = rotation;
+}
+
 SNOWROLL_REGISTER(Animator, {SNOWROLL_FIELD(Animator, speed), SNOWROLL_FIELD(Animator, layerCount)}, {})
 
 }  // namespace snowroll

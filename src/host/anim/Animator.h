@@ -2,7 +2,12 @@
 // The animation controller of a character: named bool and integer parameters,
 // layer weights and a playback speed. Layer 0 is the base layer and always
 // weighs 1; the other layers start at 0. Unset parameters read false / 0.
+// Once a frame, after the frame updates, the inverse-kinematics pass runs the
+// handlers added to it; only during that pass may the spine bone be set, and
+// what they set holds until the next pass.
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +31,25 @@ public:
     void SetLayerWeight(int layer, float weight);
     float GetLayerWeight(int layer) const;
 
+    // The inverse-kinematics pass. A handler belongs to a behaviour and is
+    // dropped when that behaviour is gone; it is told the layer (0).
+    using IKHandler = std::function<void(int layer)>;
+    void AddIKHandler(Behaviour& owner, IKHandler handler);
+    void LateUpdate() override;
+    // The spine's local rotation as the pass left it; none: the pose's own.
+    void SetSpineLocalRotation(const Quaternion& rotation);
+    std::optional<Quaternion> spineLocalRotation() const { return spine_; }
+
 private:
     bool IsLayer(int layer) const;
+
+    struct IKEntry {
+        Ref<Behaviour> owner;
+        IKHandler handler;
+    };
+    std::vector<IKEntry> ikHandlers_;
+    bool inIKPass_ = false;
+    std::optional<Quaternion> spine_;
 
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, int, std::less<>> integers_;
