@@ -79,34 +79,57 @@ glm::mat4 Limb(Vector3 pivot, float pitchDegrees, float spreadDegrees, float len
 
 }  // namespace
 
-std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds) {
+RigState StateOf(const Animator& animator) {
+    RigState state;
+    state.walk = animator.GetBool("Walk");
+    state.fastWalk = animator.GetBool("FastWalk");
+    state.lifting = animator.GetBool("Lifting");
+    state.dragging = animator.GetBool("Dragging");
+    state.fall = animator.GetBool("Fall");
+    state.win = animator.GetBool("Win");
+    state.dance = animator.GetInteger("DanceNumber");
+    state.push = animator.GetLayerWeight(1);
+    state.spine = animator.spineLocalRotation();
+    return state;
+}
+
+RigState StateOf(const Animation& clips) {
+    RigState state;
+    const std::string_view clip = clips.current();
+    state.win = clip.find("WIN") != std::string_view::npos;
+    state.fall = clip.find("FALL") != std::string_view::npos;
+    state.walk = clip.find("WALK") != std::string_view::npos;
+    return state;
+}
+
+std::vector<RigPart> PoseCharacter(const RigState& state, double seconds) {
     // 1. The base pose from the state parameters, most telling first.
     Pose pose;
-    const int dance = animator.GetInteger("DanceNumber");
-    if (animator.GetBool("Fall")) {
+    const int dance = state.dance;
+    if (state.fall) {
         pose = Idle(seconds);
         pose.fall = 1;
         pose.armPitch[0] = pose.armPitch[1] = 120;
         pose.armSpread[0] = pose.armSpread[1] = 40;
-    } else if (animator.GetBool("Win")) {
+    } else if (state.win) {
         pose = dance > 0 ? Dance(seconds, dance) : Dance(seconds, 0);
     } else if (dance > 0) {
         pose = Dance(seconds, dance);
-    } else if (animator.GetBool("Walk") || animator.GetBool("FastWalk")) {
-        pose = Walk(seconds, animator.GetBool("FastWalk"));
+    } else if (state.walk || state.fastWalk) {
+        pose = Walk(seconds, state.fastWalk);
     } else {
         pose = Idle(seconds);
     }
     // 2. Arms over the head while lifting, low in front while dragging; else
     //    the pushing pose of layer 1 blends the arms forward.
-    if (animator.GetBool("Lifting")) {
+    if (state.lifting) {
         pose.armPitch[0] = pose.armPitch[1] = 170;
         pose.armSpread[0] = pose.armSpread[1] = 12;
-    } else if (animator.GetBool("Dragging")) {
+    } else if (state.dragging) {
         pose.armPitch[0] = pose.armPitch[1] = 45;
         pose.lean = 15;
-    } else if (!animator.GetBool("Fall")) {
-        const float push = animator.GetLayerWeight(1);
+    } else if (!state.fall) {
+        const float push = state.push;
         for (int side = 0; side < 2; ++side) {
             pose.armPitch[side] = glm::mix(pose.armPitch[side], 85.0f, push);
             pose.armSpread[side] = glm::mix(pose.armSpread[side], 4.0f, push);
@@ -120,24 +143,30 @@ std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds) {
     body = glm::rotate(body, glm::radians(pose.lean - 90 * pose.fall), Vector3(1, 0, 0));
     body = glm::translate(body, Vector3(0, pose.bob, 0));
 
+    const float hip = 0.86f;
+    // The upper body turns at the hips by the spine's rotation, when one was set.
+    glm::mat4 upper = body;
+    if (state.spine)
+        upper = body * glm::translate(glm::mat4(1), Vector3(0, hip, 0)) * glm::mat4_cast(*state.spine) *
+                glm::translate(glm::mat4(1), Vector3(0, -hip, 0));
+
     std::vector<RigPart> parts;
     parts.reserve(8);
-    const float hip = 0.86f;
     parts.push_back({MeshShape::Capsule,
-                     body * glm::scale(glm::translate(glm::mat4(1), Vector3(0, hip + 0.34f, 0)), Vector3(0.52f, 0.78f, 0.36f)),
+                     upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, hip + 0.34f, 0)), Vector3(0.52f, 0.78f, 0.36f)),
                      RigPaint::Outfit});
     parts.push_back({MeshShape::Sphere,
-                     body * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.6f, 0)), Vector3(0.42f)),
+                     upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.6f, 0)), Vector3(0.42f)),
                      RigPaint::Skin});
     parts.push_back({MeshShape::Sphere,
-                     body * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.72f, -0.02f)), Vector3(0.44f, 0.26f, 0.44f)),
+                     upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.72f, -0.02f)), Vector3(0.44f, 0.26f, 0.44f)),
                      RigPaint::Outfit});
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -1.0f : 1.0f;
         parts.push_back({MeshShape::Capsule, body * Limb({0.13f * x, hip, 0}, pose.legSwing[side], 0, 0.86f, 0.2f),
                          RigPaint::Dark});
         parts.push_back({MeshShape::Capsule,
-                         body * Limb({0.3f * x, 1.38f, 0}, pose.armPitch[side], pose.armSpread[side] * x, 0.62f, 0.15f),
+                         upper * Limb({0.3f * x, 1.38f, 0}, pose.armPitch[side], pose.armSpread[side] * x, 0.62f, 0.15f),
                          RigPaint::Outfit});
     }
     return parts;

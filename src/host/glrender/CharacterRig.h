@@ -2,10 +2,14 @@
 // A simple procedural character — body, head, arms, legs — posed from an
 // animation controller's parameters: "Walk" and "FastWalk" cycles, the ball
 // overhead ("Lifting"), "Dragging", the pushing pose blended by layer 1's
-// weight, "Fall", "Win" and the "DanceNumber" dances. The rig stands on its
-// origin (feet at y = 0), 1.8 units tall, facing +Z.
+// weight, "Fall", "Win" and the "DanceNumber" dances, and the spine as the
+// inverse-kinematics pass set it; or from a clip player's clip, by the words
+// in its name ("WIN", "FALL", "WALK", "REST"). The rig stands on its origin
+// (feet at y = 0), 1.8 units tall, facing +Z.
+#include <optional>
 #include <vector>
 
+#include "host/anim/Animation.h"
 #include "host/anim/Animator.h"
 #include "host/core/Math.h"
 #include "host/render/MeshRenderer.h"
@@ -20,7 +24,20 @@ struct RigPart {
     RigPaint paint;
 };
 
-// `seconds` is the animation clock (scaled time times the controller's speed).
-std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds);
+struct RigState {
+    bool walk = false, fastWalk = false, lifting = false, dragging = false, fall = false, win = false;
+    int dance = 0;
+    float push = 0;  // layer 1's weight
+    std::optional<Quaternion> spine;
+};
+
+RigState StateOf(const Animator& animator);
+RigState StateOf(const Animation& clips);
+
+// `seconds` is the animation clock (scaled time times the playback speed).
+std::vector<RigPart> PoseCharacter(const RigState& state, double seconds);
+inline std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds) {
+    return PoseCharacter(StateOf(animator), seconds);
+}
 
 }  // namespace snowroll::gl

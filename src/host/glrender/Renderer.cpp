@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/anim/Animation.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -93,12 +94,13 @@ public:
 
     void Visit(GameObject& object) {
         if (!object.activeInHierarchy()) return;
-        const Animator* animator = nullptr;
+        const Behaviour* animator = nullptr;  // an Animator, else a clip player
         const MeshRenderer* skin = nullptr;
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
             if (auto* a = dynamic_cast<Animator*>(c)) animator = a;
+            if (auto* clips = dynamic_cast<Animation*>(c); clips && !animator) animator = clips;
         }
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
@@ -136,7 +138,7 @@ private:
         }
     }
 
-    void AddRig(const Animator& animator, const MeshRenderer* skin) {
+    void AddRig(const Behaviour& animator, const MeshRenderer* skin) {
         glm::mat4 toWorld = animator.transform().localToWorldMatrix();
         // A racer's rig stands at the bottom of its character mover's capsule.
         if (const auto* mover = animator.gameObject().GetComponentInParent<CharacterController>()) {
@@ -147,8 +149,10 @@ private:
         const Color outfit = skin ? skin->material.color : OutfitColour(animator.gameObject());
         const Color dark{outfit.r * 0.35f + 0.05f, outfit.g * 0.35f + 0.05f, outfit.b * 0.35f + 0.08f, outfit.a};
         const Color skinTone{1.0f, 0.84f, 0.7f, 1};
-        const double clock = state_.frame.time * animator.speed;
-        for (const RigPart& part : PoseCharacter(animator, clock)) {
+        const auto* controller = dynamic_cast<const Animator*>(&animator);
+        const RigState rig = controller ? StateOf(*controller) : StateOf(static_cast<const Animation&>(animator));
+        const double clock = state_.frame.time * (controller ? controller->speed : 1.0f);
+        for (const RigPart& part : PoseCharacter(rig, clock)) {
             const Color& c = part.paint == RigPaint::Outfit ? outfit : (part.paint == RigPaint::Skin ? skinTone : dark);
             Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, Surface::Plain);
         }
