@@ -4,15 +4,16 @@
 // frame waits for the GL to finish, so its time is the whole cost. Medians
 // and the 99th percentile of single frames are reported as counters, with
 // the process's peak resident memory.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/glrender/Renderer.h"
@@ -23,7 +24,6 @@
 #include "host/prefs/PlayerPrefs.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Button.h"
-#include "host/core/GameObject.h"
 
 namespace snowroll {
 namespace {

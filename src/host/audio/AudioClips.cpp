@@ -68,9 +68,8 @@ std::vector<AudioClip> Build() {
         return low * (0.6f + 0.4f * std::sin(kTau * 2 * t)) * 0.9f;
     }));
     clips.push_back(Render("Footstep", 0.12f, [](float t) { return Noise(t) * Decay(t, 35) * 0.45f; }));
-    clips.push_back(Render("Clash", 0.5f, [](float t) {
-        return (Noise(t) * 0.6f + Tone(t, 90 * (1 - t)) * 0.6f) * Decay(t, 9);
-    }));
+    clips.push_back(
+        Render("Clash", 0.5f, [](float t) { return (Noise(t) * 0.6f + Tone(t, 90 * (1 - t)) * 0.6f) * Decay(t, 9); }));
     clips.push_back(Render("TriggerTick", 0.05f, [](float t) { return Tone(t, 2600) * Decay(t, 90) * 0.4f; }));
     clips.push_back(Render("Complete", 1.2f, [](float t) {
         static const float notes[] = {523, 659, 784, 1047};

@@ -37,9 +37,8 @@ struct AudioDevice::Impl {
         auto it = chunks.find(&clip);
         if (it != chunks.end()) return it->second;
         // The clip's buffer lives as long as the program, longer than the chunk.
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(
-            const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip.samples.data())),
-            static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip.samples.data())),
+                                             static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
         chunks.emplace(&clip, chunk);
         return chunk;
     }

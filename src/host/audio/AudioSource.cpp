@@ -31,8 +31,8 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (AudioDevice* device = AudioDevice::Current(); device && channel_ >= 0 && playing_ &&
-                                                      device->IsPlaying(channel_, *playing_))
+    if (AudioDevice* device = AudioDevice::Current();
+        device && channel_ >= 0 && playing_ && device->IsPlaying(channel_, *playing_))
         device->Stop(channel_);
     channel_ = -1;
     playing_ = nullptr;

@@ -24,8 +24,7 @@ void Place(GameObject& object, const Rect& parentRect, Placement placement, std:
     if (!object.activeInHierarchy()) return;
     auto* rect = object.GetComponent<RectTransform>();
     Anchoring r;  // covers the parent unless the element says otherwise
-    if (rect && !fillParent)
-        r = {rect->anchorMin, rect->anchorMax, rect->anchoredPosition, rect->sizeDelta};
+    if (rect && !fillParent) r = {rect->anchorMin, rect->anchorMax, rect->anchoredPosition, rect->sizeDelta};
     const Vector2 pivot = rect ? rect->pivot : Vector2(0.5f);
     // The element's rectangle in its parent's units.
     const Vector2 parentMin(parentRect.x, parentRect.y), parentSize(parentRect.width, parentRect.height);
@@ -39,7 +38,8 @@ void Place(GameObject& object, const Rect& parentRect, Placement placement, std:
     const float s = std::abs(localScale.x) > 1e-6f ? localScale.x : 0.0f;
     const Placement inner{placement.origin + placement.scale * pivotAt * (1 - s), placement.scale * s};
     const Vector2 screenLo = inner.origin + inner.scale * lo;
-    out.push_back({&object, rect, Rect{screenLo.x, screenLo.y, size.x * inner.scale, size.y * inner.scale}, inner.scale});
+    out.push_back(
+        {&object, rect, Rect{screenLo.x, screenLo.y, size.x * inner.scale, size.y * inner.scale}, inner.scale});
     if (inner.scale <= 0) return;
     const Rect own{lo.x, lo.y, size.x, size.y};
     for (const auto& child : object.children()) Place(*child, own, inner, out);

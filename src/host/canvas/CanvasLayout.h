@@ -20,8 +20,8 @@ class World;
 struct CanvasElement {
     GameObject* object = nullptr;
     RectTransform* rect = nullptr;  // null for a child that covers its parent
-    Rect screen;       // pixels, origin bottom left
-    float pixelScale;  // screen pixels per reference pixel, local scales included
+    Rect screen;                    // pixels, origin bottom left
+    float pixelScale;               // screen pixels per reference pixel, local scales included
 };
 
 inline constexpr Vector2 kReferenceCanvas{1080, 1920};

@@ -10,13 +10,13 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 struct Pose {
-    float bob = 0;                       // hips up and down
-    float lean = 0;                      // whole body pitch, degrees (positive leans forward)
-    float turn = 0;                      // whole body yaw, degrees
-    float fall = 0;                      // 0 standing .. 1 lying on the back
-    float legSwing[2] = {0, 0};          // degrees, positive forward
-    float armPitch[2] = {0, 0};          // degrees, positive forward / up
-    float armSpread[2] = {8, 8};         // degrees away from the body
+    float bob = 0;                // hips up and down
+    float lean = 0;               // whole body pitch, degrees (positive leans forward)
+    float turn = 0;               // whole body yaw, degrees
+    float fall = 0;               // 0 standing .. 1 lying on the back
+    float legSwing[2] = {0, 0};   // degrees, positive forward
+    float armPitch[2] = {0, 0};   // degrees, positive forward / up
+    float armSpread[2] = {8, 8};  // degrees away from the body
 };
 
 // Degrees of a sine cycle.
@@ -152,22 +152,25 @@ std::vector<RigPart> PoseCharacter(const RigState& state, double seconds) {
 
     std::vector<RigPart> parts;
     parts.reserve(8);
-    parts.push_back({MeshShape::Capsule,
-                     upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, hip + 0.34f, 0)), Vector3(0.52f, 0.78f, 0.36f)),
-                     RigPaint::Outfit});
+    parts.push_back(
+        {MeshShape::Capsule,
+         upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, hip + 0.34f, 0)), Vector3(0.52f, 0.78f, 0.36f)),
+         RigPaint::Outfit});
     parts.push_back({MeshShape::Sphere,
                      upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.6f, 0)), Vector3(0.42f)),
                      RigPaint::Skin});
-    parts.push_back({MeshShape::Sphere,
-                     upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.72f, -0.02f)), Vector3(0.44f, 0.26f, 0.44f)),
-                     RigPaint::Outfit});
+    parts.push_back(
+        {MeshShape::Sphere,
+         upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, 1.72f, -0.02f)), Vector3(0.44f, 0.26f, 0.44f)),
+         RigPaint::Outfit});
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -1.0f : 1.0f;
         parts.push_back({MeshShape::Capsule, body * Limb({0.13f * x, hip, 0}, pose.legSwing[side], 0, 0.86f, 0.2f),
                          RigPaint::Dark});
-        parts.push_back({MeshShape::Capsule,
-                         upper * Limb({0.3f * x, 1.38f, 0}, pose.armPitch[side], pose.armSpread[side] * x, 0.62f, 0.15f),
-                         RigPaint::Outfit});
+        parts.push_back(
+            {MeshShape::Capsule,
+             upper * Limb({0.3f * x, 1.38f, 0}, pose.armPitch[side], pose.armSpread[side] * x, 0.62f, 0.15f),
+             RigPaint::Outfit});
     }
     return parts;
 }

@@ -11,8 +11,11 @@ namespace {
 constexpr float kTrailStep = 0.25f;  // metres between laid points
 
 // Confetti colours.
-constexpr Vector4 kConfetti[] = {{0.95f, 0.25f, 0.35f, 1}, {0.25f, 0.6f, 0.95f, 1}, {0.98f, 0.82f, 0.2f, 1},
-                                 {0.3f, 0.85f, 0.4f, 1},   {0.8f, 0.4f, 0.95f, 1}};
+constexpr Vector4 kConfetti[] = {{0.95f, 0.25f, 0.35f, 1},
+                                 {0.25f, 0.6f, 0.95f, 1},
+                                 {0.98f, 0.82f, 0.2f, 1},
+                                 {0.3f, 0.85f, 0.4f, 1},
+                                 {0.8f, 0.4f, 0.95f, 1}};
 
 // Small deterministic noise so effects look the same in every screenshot.
 float Jitter(uint32_t& seed) {

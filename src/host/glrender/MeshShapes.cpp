@@ -83,8 +83,8 @@ std::vector<Ring> HemisphereRings(float centerY, float radius, bool top, int ste
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         const float angle = top ? t * kPi / 2 : -kPi / 2 + t * kPi / 2;
-        rings.push_back({radius * std::cos(angle), centerY + radius * std::sin(angle),
-                         {std::cos(angle), std::sin(angle)}});
+        rings.push_back(
+            {radius * std::cos(angle), centerY + radius * std::sin(angle), {std::cos(angle), std::sin(angle)}});
     }
     return rings;
 }
@@ -134,12 +134,18 @@ MeshData Flat(Vector3 u, Vector3 w, Vector3 normal) {
 
 MeshData BuildShape(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Box: return Box();
-        case MeshShape::Sphere: return Sphere();
-        case MeshShape::Capsule: return Capsule();
-        case MeshShape::Cylinder: return Cylinder();
-        case MeshShape::Plane: return Flat({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
-        case MeshShape::Quad: return Flat({1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+        case MeshShape::Box:
+            return Box();
+        case MeshShape::Sphere:
+            return Sphere();
+        case MeshShape::Capsule:
+            return Capsule();
+        case MeshShape::Cylinder:
+            return Cylinder();
+        case MeshShape::Plane:
+            return Flat({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+        case MeshShape::Quad:
+            return Flat({1, 0, 0}, {0, 1, 0}, {0, 0, -1});
     }
     return Box();
 }

@@ -61,7 +61,8 @@ FrameView ViewOf(int width, int height) {
 // World box of the unit box under a model matrix.
 void WorldBox(const glm::mat4& model, Vector3& lo, Vector3& hi) {
     const Vector3 center(model[3]);
-    const Vector3 extent = 0.5f * (glm::abs(Vector3(model[0])) + glm::abs(Vector3(model[1])) + glm::abs(Vector3(model[2])));
+    const Vector3 extent =
+        0.5f * (glm::abs(Vector3(model[0])) + glm::abs(Vector3(model[1])) + glm::abs(Vector3(model[2])));
     lo = center - extent;
     hi = center + extent;
 }
@@ -134,7 +135,8 @@ private:
         if (mesh.mesh == MeshShape::Sphere) {
             Vector3 lo, hi;
             WorldBox(model, lo, hi);
-            state_.shadows.push_back({{(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2}, 0.55f * std::max(hi.x - lo.x, hi.z - lo.z)});
+            state_.shadows.push_back(
+                {{(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2}, 0.55f * std::max(hi.x - lo.x, hi.z - lo.z)});
         }
     }
 
@@ -183,7 +185,8 @@ namespace gl {
 float GroundHeightBelow(const RendererState& state, Vector3 point) {
     float best = -1e9f;
     for (const GroundTop& g : state.ground)
-        if (point.x >= g.lo.x && point.x <= g.hi.x && point.z >= g.lo.z && point.z <= g.hi.z && g.hi.y <= point.y + 0.3f)
+        if (point.x >= g.lo.x && point.x <= g.hi.x && point.z >= g.lo.z && point.z <= g.hi.z &&
+            g.hi.y <= point.y + 0.3f)
             best = std::max(best, g.hi.y);
     return best > -1e8f ? best : point.y;
 }
@@ -397,7 +400,8 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     Collector collector(s);
     for (GameObject* root : world.Roots()) collector.Visit(*root);
     // Near first for the opaque pass (cheaper on a software rasteriser), far first for the see-through one.
-    std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    std::sort(s.opaque.begin(), s.opaque.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
     std::sort(s.transparent.begin(), s.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 

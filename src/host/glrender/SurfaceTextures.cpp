@@ -75,7 +75,8 @@ Vector3 Pixel(Surface surface, int x, int y, int size) {
             return glm::mix(Vector3(0.10f, 0.38f, 0.72f), Vector3(0.45f, 0.75f, 0.95f), wave * 0.6f + n * 0.4f);
         }
         case Surface::Plain:
-        case Surface::Count: break;
+        case Surface::Count:
+            break;
     }
     return Vector3(1.0f);
 }

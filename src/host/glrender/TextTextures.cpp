@@ -17,8 +17,8 @@ constexpr int kKeepFrames = 300;
 // SNOWROLL_FONT overrides the font Debian's fonts-dejavu-core installs.
 std::string FindFont() {
     if (const char* chosen = std::getenv("SNOWROLL_FONT")) return chosen;
-    for (const char* candidate : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                  "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"})
+    for (const char* candidate :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"})
         if (std::filesystem::exists(candidate)) return candidate;
     return {};
 }
@@ -69,10 +69,9 @@ const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int
     entry.lastUsed = frame_;
     if (TTF_Font* font = Font(pixelSize)) {
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* rendered = wrapWidth > 0
-                                    ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                                     static_cast<Uint32>(wrapWidth))
-                                    : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        SDL_Surface* rendered =
+            wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
         SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
         if (rgba) {
             std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w * rgba->h * 4));

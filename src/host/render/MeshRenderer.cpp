@@ -24,8 +24,7 @@ Bounds MeshRenderer::bounds() const {
 
 SNOWROLL_REGISTER(MeshRenderer,
                   {SNOWROLL_FIELD(MeshRenderer, center), SNOWROLL_FIELD(MeshRenderer, size),
-                   SNOWROLL_FIELD(MeshRenderer, mesh),
-                   SNOWROLL_FIELD(MeshRenderer, material)},
+                   SNOWROLL_FIELD(MeshRenderer, mesh), SNOWROLL_FIELD(MeshRenderer, material)},
                   {})
 
 }  // namespace snowroll

@@ -24,8 +24,8 @@ void ParticleSystem::Stop() { playing_ = false; }
 
 SNOWROLL_REGISTER(ParticleSystem,
                   {SNOWROLL_FIELD(ParticleSystem, duration), SNOWROLL_FIELD(ParticleSystem, loop),
-                   SNOWROLL_FIELD(ParticleSystem, playOnAwake),
-                   SNOWROLL_FIELD(ParticleSystem, look), SNOWROLL_FIELD(ParticleSystem, startColor)},
+                   SNOWROLL_FIELD(ParticleSystem, playOnAwake), SNOWROLL_FIELD(ParticleSystem, look),
+                   SNOWROLL_FIELD(ParticleSystem, startColor)},
                   {SNOWROLL_METHOD(ParticleSystem, Play), SNOWROLL_METHOD(ParticleSystem, Stop),
                    SNOWROLL_METHOD(ParticleSystem, Clear)})
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 #include "host/audio/AudioClips.h"
 #include "host/audio/AudioDevice.h"
@@ -16,10 +16,10 @@ TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
         const char* name;
         float minSeconds, maxSeconds;
     };
-    for (const Case& c : {Case{"Click", 0.02f, 0.2f}, Case{"Coin", 0.1f, 1}, Case{"SnowLoop", 0.5f, 5},
-                          Case{"Footstep", 0.05f, 0.5f}, Case{"Clash", 0.2f, 1.5f}, Case{"TriggerTick", 0.02f, 0.2f},
-                          Case{"Complete", 0.5f, 3}, Case{"Fail", 0.5f, 3}, Case{"Swipe", 0.1f, 1},
-                          Case{"Music", 4, 60}}) {
+    for (const Case& c :
+         {Case{"Click", 0.02f, 0.2f}, Case{"Coin", 0.1f, 1}, Case{"SnowLoop", 0.5f, 5}, Case{"Footstep", 0.05f, 0.5f},
+          Case{"Clash", 0.2f, 1.5f}, Case{"TriggerTick", 0.02f, 0.2f}, Case{"Complete", 0.5f, 3}, Case{"Fail", 0.5f, 3},
+          Case{"Swipe", 0.1f, 1}, Case{"Music", 4, 60}}) {
         const AudioClip* clip = FindClip(c.name);
         ASSERT_NE(clip, nullptr) << c.name;
         EXPECT_GE(clip->seconds(), c.minSeconds) << c.name;

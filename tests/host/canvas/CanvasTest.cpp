@@ -10,8 +10,8 @@ namespace {
 
 class CanvasTest : public test::WorldFixture {
 protected:
-    RectTransform& Element(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                           Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    RectTransform& Element(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                           Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
         auto& rect = Make(name, parent).AddComponent<RectTransform>();
         rect.anchorMin = anchorMin;
         rect.anchorMax = anchorMax;

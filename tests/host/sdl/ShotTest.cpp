@@ -28,7 +28,8 @@ bool LooksLikePlayerRed(Rgb c) { return c.r > 0.35f && c.r > 2.2f * c.g && c.b >
 class ShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        out = (std::filesystem::temp_directory_path() / ("snowroll-shot-" + std::to_string(::getpid()) + ".png")).string();
+        out = (std::filesystem::temp_directory_path() / ("snowroll-shot-" + std::to_string(::getpid()) + ".png"))
+                  .string();
     }
     void TearDown() override { std::filesystem::remove(out); }
 

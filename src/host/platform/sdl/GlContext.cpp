@@ -49,8 +49,8 @@ GlWindow::GlWindow(const WindowSpec& spec) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= spec.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow("Snowroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width, spec.height,
-                               flags);
+    window_ =
+        SDL_CreateWindow("Snowroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width, spec.height, flags);
     if (!window_) {
         error_ = std::string("the window does not open: ") + SDL_GetError();
         return;

@@ -33,7 +33,8 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: return false;
+                case SDL_QUIT:
+                    return false;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                         minimized = true;
@@ -70,14 +71,17 @@ public:
                         Up(FromTouch(e.tfinger.x, e.tfinger.y));
                     }
                     break;
-                case SDL_TEXTINPUT: canvas_.TypeText(e.text.text); break;
+                case SDL_TEXTINPUT:
+                    canvas_.TypeText(e.text.text);
+                    break;
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym == SDLK_BACKSPACE) canvas_.Backspace();
                     if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                         e.key.keysym.sym == SDLK_ESCAPE)
                         canvas_.Submit();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         // Keyboard text only while an entry field is being edited.

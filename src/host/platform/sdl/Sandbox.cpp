@@ -147,8 +147,8 @@ void BuildStage() {
             tree.transform().SetPosition({side * 10.5f, 0, z + side * 2});
             Prop("Trunk", MeshShape::Cylinder, {0, 0.6f, 0}, {0.5f, 1.2f, 0.5f}, Paint("Bark", {0.45f, 0.3f, 0.2f, 1}),
                  &tree);
-            Prop("Crown", MeshShape::Sphere, {0, 2.0f, 0}, {2.4f, 2.0f, 2.4f}, Paint("SnowTree", {0.85f, 0.95f, 0.9f, 1}),
-                 &tree);
+            Prop("Crown", MeshShape::Sphere, {0, 2.0f, 0}, {2.4f, 2.0f, 2.4f},
+                 Paint("SnowTree", {0.85f, 0.95f, 0.9f, 1}), &tree);
             Prop("Top", MeshShape::Sphere, {0, 3.2f, 0}, {1.5f, 1.4f, 1.5f}, snow, &tree);
         }
     }
@@ -159,15 +159,20 @@ void BuildStage() {
         .velocity = {0.05f, 0.12f};
     Prop("Glass", MeshShape::Box, {0, 1.5f, 38}, {12, 3, 0.2f}, Paint("Glass", {0.6f, 0.9f, 1, 0.3f}));
     for (int i = 0; i < 6; ++i) {
-        GameObject& coin = Prop("Coin", MeshShape::Cylinder, {-5 + static_cast<float>(i) * 2, 0.8f, 16}, {0.7f, 0.12f, 0.7f},
-                                Paint("Gold", {1, 0.8f, 0.2f, 1}, {0.25f, 0.15f, 0, 1}));
+        GameObject& coin = Prop("Coin", MeshShape::Cylinder, {-5 + static_cast<float>(i) * 2, 0.8f, 16},
+                                {0.7f, 0.12f, 0.7f}, Paint("Gold", {1, 0.8f, 0.2f, 1}, {0.25f, 0.15f, 0, 1}));
         coin.transform().SetLocalEulerAngles({90, 0, 0});
     }
-    const Color patches[] = {{0.95f, 0.3f, 0.35f, 1}, {0.98f, 0.65f, 0.2f, 1}, {0.98f, 0.9f, 0.25f, 1},
-                             {0.35f, 0.85f, 0.4f, 1}, {0.3f, 0.6f, 0.98f, 1}};
+    const Color patches[] = {{0.95f, 0.3f, 0.35f, 1},
+                             {0.98f, 0.65f, 0.2f, 1},
+                             {0.98f, 0.9f, 0.25f, 1},
+                             {0.35f, 0.85f, 0.4f, 1},
+                             {0.3f, 0.6f, 0.98f, 1}};
     for (int i = 0; i < 5; ++i)
-        Prop("Patch", MeshShape::Plane, {0, 0.01f, 70 + static_cast<float>(i) * 4}, {14, 1, 4}, Paint("Patch", patches[i]));
-    Prop("Pad", MeshShape::Cylinder, {4, 0.05f, 10}, {2.2f, 0.1f, 2.2f}, Paint("Pad", {0.3f, 0.9f, 1, 1}, {0, 0.2f, 0.3f, 1}));
+        Prop("Patch", MeshShape::Plane, {0, 0.01f, 70 + static_cast<float>(i) * 4}, {14, 1, 4},
+             Paint("Patch", patches[i]));
+    Prop("Pad", MeshShape::Cylinder, {4, 0.05f, 10}, {2.2f, 0.1f, 2.2f},
+         Paint("Pad", {0.3f, 0.9f, 1, 1}, {0, 0.2f, 0.3f, 1}));
     Prop("Pillar", MeshShape::Capsule, {-5.5f, 1, 44}, {1, 2, 1}, Paint("Ice", {0.8f, 0.9f, 1, 1}));
 
     GameObject& burst = GameObject::Create("SnowBurst");
@@ -205,7 +210,8 @@ void BuildInterface() {
     image.sprite = "Button";
     image.color = {1, 0.55f, 0.2f, 1};
     start.gameObject().AddComponent<Button>();
-    auto& label = Element("Label", start.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject().AddComponent<Text>();
+    auto& label =
+        Element("Label", start.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject().AddComponent<Text>();
     label.text = "TAP TO START";
     label.fontSize = 60;
     label.color = {1, 1, 1, 1};
@@ -216,7 +222,8 @@ void BuildInterface() {
     auto& icon = coinIcon.gameObject().AddComponent<Image>();
     icon.sprite = "Circle";
     icon.color = {1, 0.8f, 0.2f, 1};
-    auto& amount = Element("Amount", coins.gameObject(), {0, 0}, {1, 1}, {40, 0}, {-80, 0}).gameObject().AddComponent<Text>();
+    auto& amount =
+        Element("Amount", coins.gameObject(), {0, 0}, {1, 1}, {40, 0}, {-80, 0}).gameObject().AddComponent<Text>();
     amount.text = "1250";
     amount.fontSize = 52;
     amount.color = {1, 1, 1, 1};

@@ -1,5 +1,5 @@
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <cmath>
@@ -82,8 +82,12 @@ public:
                     canvas_.Up(world, last_, screen_);
                     Input::QueueUp();
                     break;
-                case ScriptEvent::Kind::Press: Press(e); break;
-                case ScriptEvent::Kind::Text: Type(e); break;
+                case ScriptEvent::Kind::Press:
+                    Press(e);
+                    break;
+                case ScriptEvent::Kind::Text:
+                    Type(e);
+                    break;
             }
         }
     }
@@ -194,7 +198,8 @@ int RenderShot(const ShotOptions& options) {
     const ShotStatus status = RenderPicture(options, picture);
     if (status == ShotStatus::NoGl) return 2;
     if (status != ShotStatus::Ok) return 1;
-    if (!stbi_write_png(options.out.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
+    if (!stbi_write_png(options.out.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                        picture.width * 4)) {
         Log::Error("shot: cannot write {}", options.out);
         return 1;
     }

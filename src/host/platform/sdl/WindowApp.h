@@ -22,7 +22,7 @@ inline constexpr const char* kRenderSandbox = "RenderSandbox";
 
 struct WindowOptions {
     std::string scene = "GamePlay";
-    int width = 540;   // window size in screen points
+    int width = 540;  // window size in screen points
     int height = 960;
     std::optional<uint32_t> seed;
     // Shrinks the safe area as a phone's notch and home bar would.
