@@ -33,10 +33,8 @@ void UpdateTrail(RendererState& state, TrailState& s) {
     while (!s.points.empty() && now - s.points.front().born > trail.time) s.points.pop_front();
     if (!trail.emitting) return;
     // The trail lies on the ground under the ball it follows.
-    const Vector3 centre = trail.transform().position();
-    const float radius = 0.5f * trail.transform().lossyScale().y;
-    const Vector3 bottom = centre - Vector3(0, radius, 0);
-    const Vector3 laid(centre.x, GroundHeightBelow(state, bottom + Vector3(0, 0.05f, 0)) + 0.015f, centre.z);
+    const Vector3 at = trail.transform().position();
+    const Vector3 laid(at.x, GroundHeightBelow(state, at) + 0.015f, at.z);
     // The newest point rides with the ball; it is left behind every step.
     const size_t n = s.points.size();
     if (n < 2 || glm::distance(s.points[n - 2].position, laid) >= kTrailStep)

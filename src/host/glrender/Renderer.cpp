@@ -276,6 +276,7 @@ bool Renderer::Impl::Init() {
 
 void Renderer::Impl::Release() {
     auto& s = state;
+    if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
     for (GLuint program : {s.programs.lit, s.programs.sky, s.programs.sprite, s.programs.ui})
         if (program) glDeleteProgram(program);
     for (auto& mesh : s.meshes) gl::Release(mesh);
@@ -388,6 +389,14 @@ bool Renderer::Init() {
 void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     RendererState& s = impl_->state;
     ++s.frameNumber;
+    // At most one frame in flight: a driver that never waits (the software
+    // rasteriser offscreen) would otherwise queue frames, and their buffers,
+    // without end.
+    if (s.lastFrameDone) {
+        glClientWaitSync(s.lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(s.lastFrameDone);
+        s.lastFrameDone = nullptr;
+    }
     // 1. The camera and what it sees.
     s.frame = ViewOf(widthPixels, heightPixels);
     s.frame.time = world.clock().time;
@@ -436,6 +445,8 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     DrawCanvas(s, world);
     glDisable(GL_BLEND);
     s.text.EndFrame();
+
+    s.lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 
     // 3. Forget effects whose components are gone.
     std::erase_if(s.trails, [&](const auto& e) { return e.second.lastSeenFrame != s.frameNumber; });

@@ -98,6 +98,7 @@ struct RendererState {
 
     FrameView frame;
     int frameNumber = 0;
+    GLsync lastFrameDone = nullptr;
     std::vector<MeshDraw> opaque, transparent;
     std::vector<GroundTop> ground;
     std::vector<ShadowCaster> shadows;
