@@ -82,7 +82,9 @@ glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
 
 // Racers without a skin of their own get their team's colour from their root's name.
 Color OutfitColour(const GameObject& object) {
-    const std::string& name = const_cast<GameObject&>(object).root().name();
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    const std::string& name = root->name();
     if (name.find("Blue") != std::string::npos) return {0.2f, 0.45f, 0.95f, 1};
     if (name.find("Green") != std::string::npos) return {0.25f, 0.78f, 0.3f, 1};
     if (name.find("Yellow") != std::string::npos) return {0.98f, 0.8f, 0.15f, 1};

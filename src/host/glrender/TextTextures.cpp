@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -26,10 +27,12 @@ std::string FindFont() {
 }  // namespace
 
 TextTextures::TextTextures() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // SDL_ttf counts its users; each renderer starts and stops it once.
+    if (TTF_Init() != 0) {
         Log::Error("render: text is off, SDL_ttf does not start: {}", TTF_GetError());
         return;
     }
+    started_ = true;
     fontFile_ = FindFont();
     if (fontFile_.empty()) {
         Log::Error("render: text is off, DejaVu Sans Bold is not installed (set SNOWROLL_FONT to a .ttf file)");
@@ -43,7 +46,7 @@ TextTextures::~TextTextures() {
         if (entry.texture.texture) glDeleteTextures(1, &entry.texture.texture);
     for (auto& [size, font] : fonts_)
         if (font) TTF_CloseFont(font);
-    if (ready_ || TTF_WasInit()) TTF_Quit();
+    if (started_) TTF_Quit();
 }
 
 TTF_Font* TextTextures::Font(int pixelSize) {

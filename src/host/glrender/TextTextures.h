@@ -40,6 +40,7 @@ private:
         TextTexture texture;
         int lastUsed = 0;
     };
+    bool started_ = false;
     bool ready_ = false;
     int frame_ = 0;
     std::string fontFile_;

@@ -216,6 +216,21 @@ void BuildInterface() {
     label.fontSize = 60;
     label.color = {1, 1, 1, 1};
 
+    auto& timer = Element("Timer", canvas, {0, 1}, {0, 1}, {130, -150}, {120, 120});
+    auto& ring = timer.gameObject().AddComponent<Image>();
+    ring.sprite = "Circle";
+    ring.color = {0.2f, 0.55f, 1, 0.9f};
+    ring.fillMethod = FillMethod::Radial360;
+    ring.fillAmount = 0.7f;
+    auto& face = Element("Face", timer.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {84, 84});
+    auto& faceImage = face.gameObject().AddComponent<Image>();
+    faceImage.sprite = "Circle";
+    faceImage.color = {1, 1, 1, 0.95f};
+    auto& seconds = face.gameObject().AddComponent<Text>();
+    seconds.text = "21";
+    seconds.fontSize = 44;
+    seconds.color = {0.15f, 0.25f, 0.45f, 1};
+
     auto& coins = Element("Gold", canvas, {1, 1}, {1, 1}, {-170, -150}, {260, 90});
     coins.gameObject().AddComponent<Image>().color = {0, 0, 0, 0.25f};
     auto& coinIcon = Element("Icon", coins.gameObject(), {0, 0.5f}, {0, 0.5f}, {45, 0}, {64, 64});
