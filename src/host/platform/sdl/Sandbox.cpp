@@ -6,11 +6,13 @@
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
+#include "host/input/Input.h"
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/TrailRenderer.h"
 #include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
@@ -19,16 +21,26 @@
 namespace snowroll {
 namespace {
 
-// A racer walking down the track, its ball rolling and growing.
+// A racer walking down the track once the start button is pressed, its ball
+// rolling and growing. The steered one turns with the finger's drag.
 class SandboxWalker : public Behaviour {
     SNOWROLL_BEHAVIOUR(SandboxWalker)
 public:
     float speed = 3;
+    bool steered = false;
+    bool running = false;
     Ref<GameObject> ball;
     Ref<GameObject> ballMesh;
+    Ref<Animator> animator;
 
     void Update() override {
-        transform().Translate(Vector3(0, 0, speed * Time::deltaTime()));
+        if (Animator* a = animator.Get()) a->SetBool("Walk", running);
+        if (!running) return;
+        if (steered) Steer();
+        transform().Translate(transform().forward() * (speed * Time::deltaTime()));
+        Vector3 at = transform().position();
+        at.x = math::Clamp(at.x, -6.0f, 6.0f);
+        transform().SetPosition(at);
         GameObject* holder = ball.Get();
         if (!holder) return;
         const float size = std::min(holder->transform().localScale().x + 0.05f * Time::deltaTime(), 2.5f);
@@ -37,7 +49,36 @@ public:
         if (GameObject* mesh = ballMesh.Get())
             mesh->transform().Rotate(Vector3(speed * Time::deltaTime() / (size * 0.5f) * math::Rad2Deg, 0, 0));
     }
+
+private:
+    // Dragging sideways from where the finger went down turns the racer up to 60 degrees.
+    void Steer() {
+        if (EventSystem::currentSelectedGameObject()) return;
+        if (Input::GetMouseButtonDown()) downX_ = Input::mousePosition().x;
+        float yaw = 0;
+        if (Input::GetMouseButton()) {
+            const float drag = (Input::mousePosition().x - downX_) / std::max(Input::screenSize().x, 1.0f);
+            yaw = math::Clamp(drag * 240, -60.0f, 60.0f);
+        }
+        transform().SetRotation(math::Euler(0, yaw, 0));
+    }
+
+    float downX_ = 0;
 };
+
+// The start button's operation: every racer sets off and the button goes.
+class SandboxStart : public Behaviour {
+    SNOWROLL_BEHAVIOUR(SandboxStart)
+public:
+    Ref<GameObject> button;
+
+    void Begin() {
+        for (GameObject* root : World::Current()->Roots())
+            if (auto* walker = root->GetComponent<SandboxWalker>()) walker->running = true;
+        if (GameObject* b = button.Get()) b->SetActive(false);
+    }
+};
+SNOWROLL_REGISTER(SandboxStart, {}, {SNOWROLL_METHOD(SandboxStart, Begin)})
 
 // The camera behind and above the player, easing after it.
 class SandboxFollow : public Behaviour {
@@ -99,7 +140,6 @@ GameObject& Racer(const std::string& name, const std::string& tag, Color outfit,
     GameObject& characters = GameObject::Create("AllCharacters", &root);
     GameObject& character = GameObject::Create("Character", &characters);
     auto& animator = character.AddComponent<Animator>();
-    animator.SetBool("Walk", true);
     animator.SetLayerWeight(1, 1);
     Mesh(character, MeshShape::Capsule, {0.5f, 1.8f, 0.5f}, Paint("Skin", outfit)).center = {0, 0.9f, 0};
 
@@ -120,6 +160,8 @@ GameObject& Racer(const std::string& name, const std::string& tag, Color outfit,
 
     auto& walker = root.AddComponent<SandboxWalker>();
     walker.speed = speed;
+    walker.steered = tag == "Player";
+    walker.animator = &animator;
     walker.ball = &holder;
     walker.ballMesh = &ballMesh;
     return root;
@@ -209,7 +251,8 @@ void BuildInterface() {
     auto& image = start.gameObject().AddComponent<Image>();
     image.sprite = "Button";
     image.color = {1, 0.55f, 0.2f, 1};
-    start.gameObject().AddComponent<Button>();
+    canvas.AddComponent<SandboxStart>().button = &start.gameObject();
+    start.gameObject().AddComponent<Button>().onClick.push_back({&canvas, "SandboxStart", "Begin", ""});
     auto& label =
         Element("Label", start.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject().AddComponent<Text>();
     label.text = "TAP TO START";
