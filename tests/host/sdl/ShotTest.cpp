@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -99,6 +100,33 @@ TEST_F(ShotTest, SamePictureEveryRun) {
     ASSERT_EQ(status, ShotStatus::Ok);
     ASSERT_EQ(RenderPicture(options, second), ShotStatus::Ok);
     EXPECT_TRUE(first.rgba == second.rgba);
+}
+
+// The sandbox's start button is orange until a tap from the input script
+// (in reference pixels) lands on it and its operation hides it.
+TEST_F(ShotTest, AnInputScriptTapsTheStartButton) {
+    const auto orangeInButton = [](const Picture& p) {
+        int orange = 0;
+        for (int y = p.height * 78 / 100; y < p.height * 92 / 100; ++y)
+            for (int x = p.width / 4; x < p.width * 3 / 4; ++x) {
+                const Rgb c = At(p.rgba.data(), p.width, x, y);
+                orange += c.r > 0.8f && c.g > 0.35f && c.g < 0.7f && c.b < 0.35f;
+            }
+        return orange;
+    };
+    ShotOptions options = Options();
+    options.atSeconds = 0.5;
+    Picture untouched, tapped;
+    const ShotStatus status = RenderPicture(options, untouched);
+    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    ASSERT_EQ(status, ShotStatus::Ok);
+    const std::string script = out + ".input";
+    std::ofstream(script) << "0.1 down 540 260\n0.2 up\n";
+    options.inputFile = script;
+    ASSERT_EQ(RenderPicture(options, tapped), ShotStatus::Ok);
+    std::filesystem::remove(script);
+    EXPECT_GT(orangeInButton(untouched), 500);
+    EXPECT_EQ(orangeInButton(tapped), 0);
 }
 
 TEST_F(ShotTest, BadRequestsAreRefusedBeforeAnyWindow) {
