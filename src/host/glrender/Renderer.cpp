@@ -326,8 +326,10 @@ void Renderer::Impl::DrawSky() {
     glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, glm::value_ptr(glm::normalize(look.sunDirection)));
     glUniform3fv(glGetUniformLocation(sky, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(state.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 

@@ -7,7 +7,11 @@
 #include <set>
 #include <string>
 
+#include "host/core/GameObject.h"
+#include "host/core/World.h"
 #include "host/platform/sdl/WindowApp.h"
+#include "host/render/Camera.h"
+#include "host/render/RenderSettings.h"
 #include "host/scene/SceneManager.h"
 
 namespace snowroll {
@@ -127,6 +131,33 @@ TEST_F(ShotTest, AnInputScriptTapsTheStartButton) {
     std::filesystem::remove(script);
     EXPECT_GT(orangeInButton(untouched), 500);
     EXPECT_EQ(orangeInButton(tapped), 0);
+}
+
+// A scene's sky is a material it may switch: its colour overhead at the top
+// of the picture, its horizon colour in the middle when the camera looks level.
+TEST_F(ShotTest, TheSkyFollowsTheSkyMaterialAndTheCameraIsUpright) {
+    ShotOptions options = Options();
+    options.scene = "Sky";
+    options.atSeconds = 0.05;
+    options.openScene = [](World& world, const std::string&) {
+        world.SetActiveScene(&world.CreateScene("Sky"));
+        GameObject& camera = GameObject::Create("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>().fieldOfView = 90;
+        RenderSettings& look = world.GetSystem<RenderSettings>();
+        look.skybox.color = {0.1f, 0.8f, 0.1f, 1};
+        look.skybox.emissionColor = {0.9f, 0.1f, 0.1f, 1};
+        look.sunDirection = {0, -1, 0};  // no sun glow in view
+        return true;
+    };
+    Picture picture;
+    const ShotStatus status = RenderPicture(options, picture);
+    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    ASSERT_EQ(status, ShotStatus::Ok);
+    const Rgb top = At(picture.rgba.data(), picture.width, picture.width / 2, 1);
+    const Rgb middle = At(picture.rgba.data(), picture.width, picture.width / 2, picture.height / 2);
+    EXPECT_GT(top.g, 2 * top.r) << "overhead is the sky's colour";
+    EXPECT_GT(middle.r, 2 * middle.g) << "the horizon is the sky's horizon colour";
 }
 
 TEST_F(ShotTest, BadRequestsAreRefusedBeforeAnyWindow) {
