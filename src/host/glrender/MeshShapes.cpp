@@ -89,19 +89,19 @@ std::vector<Ring> HemisphereRings(float centerY, float radius, bool top, int ste
     return rings;
 }
 
-MeshData Sphere() {
-    std::vector<Ring> rings = HemisphereRings(0, 0.5f, false, 10);
-    std::vector<Ring> upper = HemisphereRings(0, 0.5f, true, 10);
+MeshData Sphere(int detail) {
+    std::vector<Ring> rings = HemisphereRings(0, 0.5f, false, detail);
+    std::vector<Ring> upper = HemisphereRings(0, 0.5f, true, detail);
     rings.insert(rings.end(), upper.begin() + 1, upper.end());
-    return Revolve(rings, 28);
+    return Revolve(rings, detail * 3);
 }
 
 // Radius half the width, height twice the width, squeezed into the unit box.
-MeshData Capsule() {
-    std::vector<Ring> rings = HemisphereRings(-0.5f, 0.5f, false, 6);
-    std::vector<Ring> upper = HemisphereRings(0.5f, 0.5f, true, 6);
+MeshData Capsule(int detail) {
+    std::vector<Ring> rings = HemisphereRings(-0.5f, 0.5f, false, detail);
+    std::vector<Ring> upper = HemisphereRings(0.5f, 0.5f, true, detail);
     rings.insert(rings.end(), upper.begin(), upper.end());
-    MeshData mesh = Revolve(rings, 20);
+    MeshData mesh = Revolve(rings, detail * 3);
     for (auto& v : mesh.vertices) {
         v.position.y *= 0.5f;
         v.normal = glm::normalize(Vector3(v.normal.x, v.normal.y * 2, v.normal.z));
@@ -109,14 +109,14 @@ MeshData Capsule() {
     return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     return Revolve({{0, -0.5f, {0, -1}},
                     {0.5f, -0.5f, {0, -1}},
                     {0.5f, -0.5f, {1, 0}},
                     {0.5f, 0.5f, {1, 0}},
                     {0.5f, 0.5f, {0, 1}},
                     {0, 0.5f, {0, 1}}},
-                   24);
+                   segments);
 }
 
 MeshData Flat(Vector3 u, Vector3 w, Vector3 normal) {
@@ -132,16 +132,17 @@ MeshData Flat(Vector3 u, Vector3 w, Vector3 normal) {
 
 }  // namespace
 
-MeshData BuildShape(MeshShape shape) {
+MeshData BuildShape(MeshShape shape, MeshDetail detail) {
+    const bool fine = detail == MeshDetail::Fine;
     switch (shape) {
         case MeshShape::Box:
             return Box();
         case MeshShape::Sphere:
-            return Sphere();
+            return Sphere(fine ? 10 : 4);
         case MeshShape::Capsule:
-            return Capsule();
+            return Capsule(fine ? 6 : 3);
         case MeshShape::Cylinder:
-            return Cylinder();
+            return Cylinder(fine ? 24 : 10);
         case MeshShape::Plane:
             return Flat({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
         case MeshShape::Quad:

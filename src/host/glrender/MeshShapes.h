@@ -20,6 +20,9 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-MeshData BuildShape(MeshShape shape);
+// Curved shapes come in two tessellations: fine up close, coarse far away.
+enum class MeshDetail { Fine, Coarse };
+
+MeshData BuildShape(MeshShape shape, MeshDetail detail = MeshDetail::Fine);
 
 }  // namespace snowroll::gl

@@ -173,8 +173,9 @@ private:
             state_.ground.push_back({lo, hi});
         if (!InFrustum(state_.frame, lo, hi)) return;
         const float distance = glm::length((lo + hi) * 0.5f - state_.frame.cameraPosition);
+        const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
         (opaque ? state_.opaque : state_.transparent)
-            .push_back({shape, model, color, emission, offset, surface, distance});
+            .push_back({shape, model, color, emission, offset, surface, distance, extent});
     }
 
     RendererState& state_;
@@ -236,8 +237,10 @@ bool Renderer::Impl::Init() {
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
                             MeshShape::Plane, MeshShape::Quad}) {
-        const MeshData data = BuildShape(shape);
-        s.meshes[static_cast<size_t>(shape)] = Upload(data.vertices, data.indices);
+        const MeshData fine = BuildShape(shape, MeshDetail::Fine);
+        s.meshes[static_cast<size_t>(shape)] = Upload(fine.vertices, fine.indices);
+        const MeshData coarse = BuildShape(shape, MeshDetail::Coarse);
+        s.coarseMeshes[static_cast<size_t>(shape)] = Upload(coarse.vertices, coarse.indices);
     }
     for (size_t i = 0; i < s.surfaces.size(); ++i)
         s.surfaces[i] = MakeTexture(64, 64, BuildSurface(static_cast<Surface>(i), 64), true);
@@ -282,6 +285,7 @@ void Renderer::Impl::Release() {
     for (GLuint program : {s.programs.lit, s.programs.sky, s.programs.sprite, s.programs.ui})
         if (program) glDeleteProgram(program);
     for (auto& mesh : s.meshes) gl::Release(mesh);
+    for (auto& mesh : s.coarseMeshes) gl::Release(mesh);
     for (GLuint texture : s.surfaces)
         if (texture) glDeleteTextures(1, &texture);
     for (GLuint texture : {s.softSpot, s.white})
@@ -343,7 +347,9 @@ void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
     const GLint offset = glGetUniformLocation(lit, "uSurfaceOffset");
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : draws) {
-        const GpuMesh& mesh = state.meshes[static_cast<size_t>(d.shape)];
+        // Far and small, a coarse mesh looks the same for a fraction of the vertices.
+        const bool coarse = d.distance > 30 * d.extent;
+        const GpuMesh& mesh = (coarse ? state.coarseMeshes : state.meshes)[static_cast<size_t>(d.shape)];
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));

@@ -39,6 +39,7 @@ struct MeshDraw {
     Vector2 surfaceOffset;
     Surface surface;
     float distance;
+    float extent;  // the largest half size, for choosing the tessellation
 };
 
 // The top of something a shadow or a trail can lie on.
@@ -89,6 +90,7 @@ struct Programs {
 struct RendererState {
     Programs programs;
     std::array<GpuMesh, 6> meshes{};
+    std::array<GpuMesh, 6> coarseMeshes{};
     std::array<GLuint, static_cast<size_t>(Surface::Count)> surfaces{};
     GLuint softSpot = 0, white = 0;
     GLuint skyVao = 0, skyVbo = 0;

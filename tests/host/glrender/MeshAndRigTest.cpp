@@ -11,32 +11,33 @@ namespace {
 // Faces the renderer culls must wind counter-clockwise seen from outside,
 // or lit meshes lose their front faces.
 TEST(MeshShapes, EveryShapeFillsTheUnitBoxAndWindsOutward) {
-    for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
-                            MeshShape::Plane, MeshShape::Quad}) {
-        const MeshData mesh = BuildShape(shape);
-        const int name = static_cast<int>(shape);
-        ASSERT_FALSE(mesh.indices.empty()) << name;
-        ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
-        Vector3 lo(1e9f), hi(-1e9f);
-        for (const MeshVertex& v : mesh.vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
-            EXPECT_NEAR(glm::length(v.normal), 1, 1e-3f) << name;
+    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse})
+        for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
+                                MeshShape::Plane, MeshShape::Quad}) {
+            const MeshData mesh = BuildShape(shape, detail);
+            const int name = static_cast<int>(shape) * 10 + static_cast<int>(detail);
+            ASSERT_FALSE(mesh.indices.empty()) << name;
+            ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
+            Vector3 lo(1e9f), hi(-1e9f);
+            for (const MeshVertex& v : mesh.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+                EXPECT_NEAR(glm::length(v.normal), 1, 1e-3f) << name;
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(lo[axis], -0.5f - 1e-4f) << name;
+                EXPECT_LE(hi[axis], 0.5f + 1e-4f) << name;
+            }
+            int inward = 0;
+            for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+                const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
+                const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+                const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
+                const Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+                if (glm::dot(face, a.normal + b.normal + c.normal) < -1e-7f) ++inward;
+            }
+            EXPECT_EQ(inward, 0) << name;
         }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_GE(lo[axis], -0.5f - 1e-4f) << name;
-            EXPECT_LE(hi[axis], 0.5f + 1e-4f) << name;
-        }
-        int inward = 0;
-        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-            const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
-            const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
-            const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
-            const Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
-            if (glm::dot(face, a.normal + b.normal + c.normal) < -1e-7f) ++inward;
-        }
-        EXPECT_EQ(inward, 0) << name;
-    }
 }
 
 TEST(SurfaceTextures, MaterialNamesPickTheirSurface) {
