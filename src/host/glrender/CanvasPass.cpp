@@ -103,10 +103,10 @@ private:
 
     void Label(const CanvasElement& element, const Text& text) {
         const int pixels = static_cast<int>(static_cast<float>(text.fontSize) * element.pixelScale + 0.5f);
-        const TextTexture& t = state_.text.Get(text.text, pixels, static_cast<int>(element.screen.width));
+        const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+        const TextTexture& t = state_.text.Get(text.text, pixels, static_cast<int>(element.screen.width), column);
         if (!t.texture) return;
         const Rect& r = element.screen;
-        const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
         const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
         const float x = column == 0 ? r.x : (column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w);
         const float y = row == 0 ? r.y + r.height - h : (row == 1 ? r.y + (r.height - h) / 2 : r.y);

@@ -58,11 +58,11 @@ TTF_Font* TextTextures::Font(int pixelSize) {
     return font;
 }
 
-const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int wrapWidth) {
+const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int wrapWidth, int lineAlign) {
     static const TextTexture none;
     if (!ready_ || text.empty()) return none;
     pixelSize = pixelSize < 4 ? 4 : (pixelSize > 400 ? 400 : pixelSize);
-    Key key{text, pixelSize, wrapWidth};
+    Key key{text, pixelSize, wrapWidth, lineAlign};
     auto it = textures_.find(key);
     if (it != textures_.end()) {
         it->second.lastUsed = frame_;
@@ -72,6 +72,9 @@ const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int
     entry.lastUsed = frame_;
     if (TTF_Font* font = Font(pixelSize)) {
         const SDL_Color white{255, 255, 255, 255};
+        TTF_SetFontWrappedAlign(font, lineAlign == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* rendered =
             wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
                           : TTF_RenderUTF8_Blended(font, text.c_str(), white);
