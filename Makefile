@@ -19,7 +19,7 @@ debug: setup
 	@cmake --build --preset debug -j $(JOBS)
 
 play: release
-	./build/release/snowroll play
+	./build/release/src/snowroll play
 
 test: asan
 	ctest --preset asan
