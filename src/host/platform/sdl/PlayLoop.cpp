@@ -10,6 +10,7 @@
 #include "host/input/Input.h"
 #include "host/platform/sdl/FrameHook.h"
 #include "host/platform/sdl/GlContext.h"
+#include "host/platform/sdl/PointerMapping.h"
 #include "host/platform/sdl/SceneOpening.h"
 #include "host/platform/sdl/WindowApp.h"
 #include "host/ui/Screen.h"
@@ -98,21 +99,16 @@ private:
     Vector2 FromWindow(int x, int y) const {
         int w = 1, h = 1;
         window_.WindowSize(w, h);
-        return {static_cast<float>(x) * screen_.x / static_cast<float>(w),
-                (1 - static_cast<float>(y) / static_cast<float>(h)) * screen_.y};
+        return sdl::MouseToPixels(x, y, {static_cast<float>(w), static_cast<float>(h)}, screen_);
     }
-    Vector2 FromTouch(float x, float y) const { return {x * screen_.x, (1 - y) * screen_.y}; }
+    Vector2 FromTouch(float x, float y) const { return sdl::FingerToPixels(x, y, screen_); }
 
     void Down(Vector2 at) {
         mouseDown_ = !fingerHeld_;
         canvas_.Down(world_, at, screen_);
         Input::QueueDown(at);
-        last_ = at;
     }
-    void Move(Vector2 at) {
-        Input::QueueMove(at);
-        last_ = at;
-    }
+    void Move(Vector2 at) { Input::QueueMove(at); }
     void Up(Vector2 at) {
         mouseDown_ = false;
         Input::QueueMove(at);
@@ -124,7 +120,6 @@ private:
     sdl::GlWindow& window_;
     CanvasPointer canvas_;
     Vector2 screen_{540, 960};
-    Vector2 last_{0, 0};
     bool mouseDown_ = false;
     bool fingerHeld_ = false;
     SDL_FingerID finger_ = 0;
