@@ -9,6 +9,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/InputField.h"
+#include "host/ui/Screen.h"
 #include "host/ui/Text.h"
 
 namespace snowroll::gl {
@@ -64,6 +65,8 @@ public:
         if (field && field->isFocused()) Caret(element, *field);
         if (auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) Label(element, *text);
     }
+
+    void Cover(const Rect& r, const Color& c) { Quad(r, c, Shape::Rectangle, 0, 0, 1, state_.white); }
 
 private:
     void Quad(const Rect& r, const Color& c, Shape shape, float radius, int fillMethod, float fillAmount,
@@ -135,11 +138,17 @@ private:
 }  // namespace
 
 void DrawCanvas(RendererState& state, const World& world) {
-    const auto elements =
-        LayoutCanvas(world, {static_cast<float>(state.frame.width), static_cast<float>(state.frame.height)});
-    if (elements.empty()) return;
+    const Vector2 screen(static_cast<float>(state.frame.width), static_cast<float>(state.frame.height));
+    const auto elements = LayoutCanvas(world, screen);
     CanvasPainter painter(state);
     for (const CanvasElement& element : elements) painter.Paint(element);
+    // What a phone's notch and rounded corners hide (a simulated safe area on desktop).
+    const Rect safe = Screen::safeArea();
+    const Color black{0, 0, 0, 1};
+    painter.Cover({0, safe.y + safe.height, screen.x, screen.y - safe.y - safe.height}, black);
+    painter.Cover({0, 0, screen.x, safe.y}, black);
+    painter.Cover({0, 0, safe.x, screen.y}, black);
+    painter.Cover({safe.x + safe.width, 0, screen.x - safe.x - safe.width, screen.y}, black);
 }
 
 }  // namespace snowroll::gl

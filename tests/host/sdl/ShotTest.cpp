@@ -160,6 +160,24 @@ TEST_F(ShotTest, TheSkyFollowsTheSkyMaterialAndTheCameraIsUpright) {
     EXPECT_GT(middle.r, 2 * middle.g) << "the horizon is the sky's horizon colour";
 }
 
+// The simulated notch covers the top and bottom of the picture, outside the safe area.
+TEST_F(ShotTest, ASimulatedNotchBlacksOutWhatIsNotSafe) {
+    ShotOptions options = Options();
+    options.atSeconds = 0.05;
+    options.simulateNotch = true;
+    Picture picture;
+    const ShotStatus status = RenderPicture(options, picture);
+    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    ASSERT_EQ(status, ShotStatus::Ok);
+    const auto black = [&](int y) {
+        const Rgb c = At(picture.rgba.data(), picture.width, picture.width / 2, y);
+        return c.r + c.g + c.b < 0.01f;
+    };
+    EXPECT_TRUE(black(2));
+    EXPECT_TRUE(black(picture.height - 3));
+    EXPECT_FALSE(black(picture.height / 2));
+}
+
 TEST_F(ShotTest, BadRequestsAreRefusedBeforeAnyWindow) {
     struct Case {
         const char* what;
