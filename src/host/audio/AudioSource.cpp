@@ -27,7 +27,9 @@ void AudioSource::Play() {
     if (!found) return;
     playing_ = found;
     startedAt_ = Now();
-    if (AudioDevice* device = AudioDevice::Current()) channel_ = device->Play(*found, loop, volume);
+    AudioDevice* device = AudioDevice::Current();
+    keepsOwnTime_ = !device || !device->open();
+    if (!keepsOwnTime_) channel_ = device->Play(*found, loop, volume);
 }
 
 void AudioSource::Stop() {
@@ -40,9 +42,9 @@ void AudioSource::Stop() {
 
 bool AudioSource::isPlaying() const {
     if (!playing_) return false;
-    if (AudioDevice* device = AudioDevice::Current(); device && device->open())
-        return device->IsPlaying(channel_, *playing_);
-    return loop || Now() - startedAt_ < playing_->seconds();
+    if (keepsOwnTime_) return loop || Now() - startedAt_ < playing_->seconds();
+    AudioDevice* device = AudioDevice::Current();
+    return device && device->IsPlaying(channel_, *playing_);
 }
 
 void AudioSource::SetVolume(float value) {

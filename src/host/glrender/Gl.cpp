@@ -1,5 +1,6 @@
 #include "host/glrender/Gl.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "host/core/Log.h"
@@ -92,12 +93,35 @@ GLuint MakeTexture(int width, int height, const std::vector<uint8_t>& rgba, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (repeat) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
+    if (!repeat) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        return texture;
     }
+    // Tiling surfaces get their smaller levels averaged here: a software
+    // driver's own mipmap pass compiles a shader first, which costs more
+    // start-up time than all of this.
+    std::vector<uint8_t> level = rgba;
+    int w = width, h = height;
+    for (int mip = 1; w > 1 || h > 1; ++mip) {
+        const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
+        std::vector<uint8_t> next(static_cast<size_t>(nw * nh * 4));
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int sx = std::min(x * 2 + dx, w - 1), sy = std::min(y * 2 + dy, h - 1);
+                            sum += level[static_cast<size_t>((sy * w + sx) * 4 + c)];
+                        }
+                    next[static_cast<size_t>((y * nw + x) * 4 + c)] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level = std::move(next);
+        w = nw;
+        h = nh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return texture;
 }
 

@@ -70,6 +70,8 @@ TEST_F(AudioSourceTest, UnknownClipsDoNotPlayAndVolumeStaysInRange) {
 }
 
 TEST_F(AudioSourceTest, OnTheSilentDriverSourcesPlayAndStop) {
+    AudioSource& early = Source("SnowLoop", true);
+    early.Play();  // before the window's device opens
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioDevice device;
     unsetenv("SDL_AUDIODRIVER");
@@ -84,6 +86,7 @@ TEST_F(AudioSourceTest, OnTheSilentDriverSourcesPlayAndStop) {
     EXPECT_TRUE(music.isPlaying());
     music.Stop();
     EXPECT_FALSE(music.isPlaying());
+    EXPECT_TRUE(early.isPlaying()) << "a source started before the device keeps its own time";
 }
 
 }  // namespace

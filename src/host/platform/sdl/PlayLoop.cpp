@@ -136,7 +136,9 @@ int RunWindowed(const WindowOptions& options) {
     }
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->Init()) return 1;
-    AudioDevice audio;
+    // The sound device opens once the first frame shows (probing for a card
+    // takes a tenth of a second on a machine without one).
+    std::unique_ptr<AudioDevice> audio;
 
     sdl::OpenPreferences(options.prefs);
     World world;
@@ -156,8 +158,7 @@ int RunWindowed(const WindowOptions& options) {
     applySize();
     if (!sdl::OpenScene(world, options.scene, options.openScene)) return 1;
     world.GetSystem<sdl::FrameHook>().renderer = renderer.get();
-    Log::Info("window: {} on {}, {}", options.scene, window.vsync() ? "vsync" : "a 60 fps cap",
-              audio.silent() ? "silent" : "with sound");
+    Log::Info("window: {} on {}", options.scene, window.vsync() ? "vsync" : "a 60 fps cap");
 
     // The loop: events, one world frame drawn in its render step, present.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -182,6 +183,7 @@ int RunWindowed(const WindowOptions& options) {
             Log::Info("window: first frame after {:.0f} ms",
                       static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency * 1000);
             firstFrame = false;
+            audio = std::make_unique<AudioDevice>();
         }
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (paced) {
