@@ -4,7 +4,6 @@
 // frame waits for the GL to finish, so its time is the whole cost. Medians
 // and the 99th percentile of single frames are reported as counters, with
 // the process's peak resident memory.
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -68,7 +67,7 @@ struct Stage {
     double Frame() {
         const auto start = Clock::now();
         world->Tick(1.0f / 60);
-        glFinish();
+        renderer->Finish();
         return Milliseconds(Clock::now() - start);
     }
 };

@@ -463,6 +463,8 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     std::erase_if(s.particles, [&](const auto& e) { return e.second.lastSeenFrame != s.frameNumber; });
 }
 
+void Renderer::Finish() const { glFinish(); }
+
 std::vector<uint8_t> Renderer::ReadPixels(int widthPixels, int heightPixels) const {
     std::vector<uint8_t> bottomUp(static_cast<size_t>(widthPixels * heightPixels * 4));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -23,6 +23,8 @@ public:
     bool Init();
     // Draws one frame of the world into the current framebuffer.
     void Draw(World& world, int widthPixels, int heightPixels);
+    // Waits until the GL has drawn everything asked of it.
+    void Finish() const;
     // The framebuffer as RGBA rows, top row first.
     std::vector<uint8_t> ReadPixels(int widthPixels, int heightPixels) const;
 
