@@ -1,5 +1,6 @@
 // snowroll: the game's one binary.
-//   snowroll play [--scene NAME]     the game
+//   snowroll play [--scene NAME]     the game in a window
+//   snowroll shot --scene NAME ...   one frame rendered to a PNG, no display needed
 //   snowroll sim --scene NAME ...    the headless runner (docs/input-script.md)
 #include <CLI/CLI.hpp>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "host/platform/headless/HeadlessRunner.h"
+#include "host/platform/sdl/WindowApp.h"
 
 namespace {
 
@@ -46,9 +48,23 @@ int main(int argc, char** argv) {
     simCommand->add_option("--watch", sim.watches, "value to sample: <path>.<Component>.<field>");
     simCommand->add_option("--trace", sim.trace, "trace file, or - for stdout");
 
-    std::string playScene = "Demo";
-    CLI::App* playCommand = app.add_subcommand("play", "play the game");
-    playCommand->add_option("--scene", playScene, "scene to open");
+    snowroll::WindowOptions play;
+    CLI::App* playCommand = app.add_subcommand("play", "play the game in a window");
+    playCommand->add_option("--scene", play.scene, "scene to open");
+    playCommand->add_option("--seed", play.seed, "random seed");
+    playCommand->add_option("--prefs", play.prefs, "preference store file, or :memory:");
+    playCommand->add_flag("--notch", play.simulateNotch, "shrink the safe area as a phone's notch would");
+
+    snowroll::ShotOptions shot;
+    std::string shotSize;
+    CLI::App* shotCommand = app.add_subcommand("shot", "render one frame of a scene to a PNG");
+    shotCommand->add_option("--scene", shot.scene, "scene to open")->required();
+    shotCommand->add_option("--input", shot.inputFile, "input script");
+    shotCommand->add_option("--seed", shot.seed, "random seed");
+    shotCommand->add_option("--at", shot.atSeconds, "seconds of game time")->required();
+    shotCommand->add_option("--out", shot.out, "the PNG file to write")->required();
+    shotCommand->add_option("--size", shotSize, "picture size WxH (default 540x960)");
+    shotCommand->add_flag("--notch", shot.simulateNotch, "shrink the safe area as a phone's notch would");
 
     try {
         app.parse(argc, argv);
@@ -77,11 +93,10 @@ int main(int argc, char** argv) {
         return snowroll::RunSim(sim);
     }
 
-    // No window backend yet: play runs the demo scene headless and says so.
-    std::fprintf(stderr, "snowroll play: this build has no window yet; running the \"%s\" scene headless for 5 s\n",
-                 playScene.c_str());
-    snowroll::SimOptions demo;
-    demo.scene = playScene;
-    demo.seconds = 5;
-    return snowroll::RunSim(demo);
+    if (*shotCommand) {
+        if (!shotSize.empty() && !snowroll::ParseSize(shotSize, shot.width, shot.height))
+            return Fail("--size expects WxH between 16 and 8192, got \"" + shotSize + "\"");
+        return snowroll::RenderShot(shot);
+    }
+    return snowroll::RunWindowed(play);
 }
