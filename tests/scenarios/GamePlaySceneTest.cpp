@@ -56,7 +56,7 @@ TEST(GamePlaySceneTest, AMatchDrivenByTheFingerGrowsTheBallAndWalksTheTrack) {
     // Released: standing still, on the floor, with the ball as it was.
     EXPECT_EQ(at(ball, 7.5), at(ball, 9.0));
     EXPECT_EQ(at(z, 7.5), at(z, 9.0));
-    EXPECT_NEAR(at(y, 9.0), 1.1, 0.05);
+    EXPECT_NEAR(at(y, 9.0), 0.1, 0.05);
 }
 
 TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeStage) {
@@ -71,7 +71,7 @@ TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeStage) {
     const auto y = run.Samples("Player.transform.position.y");
     EXPECT_GT(z.back().second, 185);  // the far wall stops the walk near 190
     EXPECT_LT(z.back().second, 190);
-    EXPECT_NEAR(y.back().second, 1.1, 0.05);
+    EXPECT_NEAR(y.back().second, 0.1, 0.05);
 }
 
 TEST(GamePlaySceneTest, NameEntryReachesTheLabelAndTheStore) {

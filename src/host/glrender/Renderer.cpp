@@ -147,7 +147,7 @@ private:
         // A racer's rig stands at the bottom of its character mover's capsule.
         if (const auto* mover = animator.gameObject().GetComponentInParent<CharacterController>()) {
             const Transform& body = mover->transform();
-            const float feet = body.position().y - 0.5f * mover->height * body.lossyScale().y;
+            const float feet = body.TransformPoint(mover->center).y - 0.5f * mover->height * body.lossyScale().y;
             toWorld[3].y = std::min(toWorld[3].y, feet);
         }
         const Color outfit = skin ? skin->material.color : OutfitColour(animator.gameObject());
