@@ -11,11 +11,25 @@ void Sounds::OnDestroy() {
 }
 
 void Sounds::OnSnowSound(bool flag) {
-    if (flag && !snowSoundPlaying_) Played("SnowSound");
+    // Play unless it already plays, so callers may report the state every step.
+    if (flag && !snowSoundPlaying_) {
+        Played("SnowSound");
+        if (AudioSource* source = SnowSound.Get()) source->Play();
+    } else if (!flag && snowSoundPlaying_) {
+        if (AudioSource* source = SnowSound.Get()) source->Stop();
+    }
     snowSoundPlaying_ = flag;
 }
 
-void Sounds::OnClashSound() { Played("ClashSound"); }
+void Sounds::OnClashSound() {
+    Played("ClashSound");
+    if (AudioSource* source = ClashSound.Get()) source->Play();
+}
+
+void Sounds::OnPlayTrack() {
+    Played("GameplayTitleTrack");
+    if (AudioSource* source = GameplayTitleTrack.Get()) source->Play();
+}
 
 int Sounds::PlayCount(std::string_view sound) const {
     auto it = playCounts_.find(sound);
@@ -30,6 +44,9 @@ void Sounds::Played(std::string_view sound) {
         ++it->second;
 }
 
-SNOWROLL_REGISTER(Sounds, {}, {SNOWROLL_METHOD(Sounds, OnClashSound)})
+SNOWROLL_REGISTER(Sounds,
+                  {SNOWROLL_FIELD(Sounds, GameplayTitleTrack), SNOWROLL_FIELD(Sounds, SnowSound),
+                   SNOWROLL_FIELD(Sounds, ClashSound)},
+                  {SNOWROLL_METHOD(Sounds, OnClashSound), SNOWROLL_METHOD(Sounds, OnPlayTrack)})
 
 }  // namespace snowroll

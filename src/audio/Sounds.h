@@ -1,11 +1,13 @@
 #pragma once
-// The sound manager. For now it only keeps what it was asked to play: the
-// rolling-snow loop's state and a count of each request, which the headless
-// runs and the tests read. The audio sources come with the sound issue.
+// The sound manager: one audio source per named sound, each optional (a scene
+// without sound still runs). It also keeps what it was asked to play — the
+// rolling-snow loop's state and a count of each request — for the headless
+// runs and the tests.
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "host/audio/AudioSource.h"
 #include "host/core/Behaviour.h"
 
 namespace snowroll {
@@ -15,6 +17,10 @@ class Sounds : public Behaviour {
 public:
     static Sounds* Instance;
 
+    Ref<AudioSource> GameplayTitleTrack;
+    Ref<AudioSource> SnowSound;
+    Ref<AudioSource> ClashSound;
+
     void Start() override;
     void OnDestroy() override;
 
@@ -22,6 +28,8 @@ public:
     void OnSnowSound(bool flag);
     // Balls clash, a racer falls.
     void OnClashSound();
+    // The gameplay music, from the start button.
+    void OnPlayTrack();
 
     bool IsSnowSoundPlaying() const { return snowSoundPlaying_; }
     // How many times a sound was started ("SnowSound", "ClashSound").

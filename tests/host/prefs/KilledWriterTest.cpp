@@ -87,9 +87,11 @@ TEST(KilledWriter, EveryAcknowledgedWriteSurvivesAndTheFileStaysSound) {
         for (const int i : acked[round]) lost += store.GetInt(CountKey(round, i), -1) != i;
         EXPECT_EQ(lost, 0) << "acknowledged writes lost in round " << round;
     }
-    // The last round's last 50 names were each acknowledged and never written again.
+    // The last round's last 49 names were each acknowledged and never written
+    // again: the iteration after the last acknowledged one may already have
+    // overwritten the 50th, which shares its key.
     const std::vector<int>& last = acked.back();
-    for (size_t k = last.size() - 50; k < last.size(); ++k)
+    for (size_t k = last.size() - 49; k < last.size(); ++k)
         EXPECT_TRUE(store.GetString(NameKey(last[k])) == NameValue(last[k])) << "name of write " << last[k];
     EXPECT_EQ(test::QuickCheck(file), std::vector<std::string>{"ok"});
 }
