@@ -29,7 +29,8 @@ void BM_CoreFrame1000Behaviours200Routines(benchmark::State& state) {
         auto& o = GameObject::Create("S" + std::to_string(i));
         spinners.push_back(&o.AddComponent<Spinner>());
     }
-    for (int i = 0; i < 200; ++i) spinners[static_cast<size_t>(i)]->StartRoutine(spinners[static_cast<size_t>(i)]->Wait());
+    for (int i = 0; i < 200; ++i)
+        spinners[static_cast<size_t>(i)]->StartRoutine(spinners[static_cast<size_t>(i)]->Wait());
     world.Tick(1.0f / 60);
     for (auto _ : state) world.Tick(1.0f / 60);
     benchmark::DoNotOptimize(spinners.front()->angle);

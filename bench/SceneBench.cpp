@@ -1,9 +1,9 @@
 // Loading a 2,000-object scene file: read, parse, build and open it in a world.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -23,12 +23,15 @@ std::filesystem::path WriteBigScene() {
     // 200 groups of ten: a parent with a component and nine children, half with components.
     for (int g = 0; g < 200; ++g) {
         out << (g ? "," : "")
-            << fmt::format(R"({{"name": "Group{}", "position": [{}, 0, {}], "components": [{{"type": "DemoFlake", "fields": {{"fallSpeed": {}}}}}], "children": [)",
-                           g, g % 20, g * 5, g * 0.1);
+            << fmt::format(
+                   R"({{"name": "Group{}", "position": [{}, 0, {}], "components": [{{"type": "DemoFlake", "fields": {{"fallSpeed": {}}}}}], "children": [)",
+                   g, g % 20, g * 5, g * 0.1);
         for (int c = 0; c < 9; ++c) {
             out << (c ? "," : "") << fmt::format(R"({{"name": "Item{}", "tag": "Pickup", "scale": [1, 1, 1])", c);
             if (c % 2 == 0)
-                out << fmt::format(R"(, "components": [{{"type": "DemoSequence", "fields": {{"spawnCount": 0, "flakeTemplate": {{"ref": "Group{}"}}}}, "enabled": false}}])", g);
+                out << fmt::format(
+                    R"(, "components": [{{"type": "DemoSequence", "fields": {{"spawnCount": 0, "flakeTemplate": {{"ref": "Group{}"}}}}, "enabled": false}}])",
+                    g);
             out << "}";
         }
         out << "]}";

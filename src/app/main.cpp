@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
         auto readPairs = [](const std::vector<std::string>& texts, const char* option, auto convert, auto& out) {
             std::string key, value;
             for (const auto& text : texts) {
-                if (!SplitAssignment(text, key, value)) return Fail(std::string(option) + " expects K=V, got \"" + text + "\"");
+                if (!SplitAssignment(text, key, value))
+                    return Fail(std::string(option) + " expects K=V, got \"" + text + "\"");
                 try {
                     out.emplace_back(key, convert(value));
                 } catch (const std::exception&) {
@@ -87,9 +88,15 @@ int main(int argc, char** argv) {
             }
             return 0;
         };
-        if (int e = readPairs(prefInts, "--pref-int", [](const std::string& v) { return std::stoi(v); }, sim.prefInts)) return e;
-        if (int e = readPairs(prefFloats, "--pref-float", [](const std::string& v) { return std::stof(v); }, sim.prefFloats)) return e;
-        if (int e = readPairs(prefStrings, "--pref-string", [](const std::string& v) { return v; }, sim.prefStrings)) return e;
+        if (int e = readPairs(
+                prefInts, "--pref-int", [](const std::string& v) { return std::stoi(v); }, sim.prefInts))
+            return e;
+        if (int e = readPairs(
+                prefFloats, "--pref-float", [](const std::string& v) { return std::stof(v); }, sim.prefFloats))
+            return e;
+        if (int e = readPairs(
+                prefStrings, "--pref-string", [](const std::string& v) { return v; }, sim.prefStrings))
+            return e;
         return snowroll::RunSim(sim);
     }
 

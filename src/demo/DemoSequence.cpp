@@ -1,6 +1,6 @@
+#include "demo/DemoSequence.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
-#include "demo/DemoSequence.h"
 
 namespace snowroll {
 

@@ -51,9 +51,9 @@ TEST(DemoSceneTest, BadArgumentsExitWithTwo) {
         const char* script;
         const char* watch;
     };
-    for (const Case c : {Case{"NoSuchScene", "", ""}, Case{"Demo", "1 up\n0.5 up\n", ""},
-                         Case{"Demo", "0.1 press Nowhere\n", ""}, Case{"Demo", "", "Demo.NoSuchType.x"},
-                         Case{"Demo", "", "Demo.DemoSequence.noSuchField"}}) {
+    for (const Case c :
+         {Case{"NoSuchScene", "", ""}, Case{"Demo", "1 up\n0.5 up\n", ""}, Case{"Demo", "0.1 press Nowhere\n", ""},
+          Case{"Demo", "", "Demo.NoSuchType.x"}, Case{"Demo", "", "Demo.DemoSequence.noSuchField"}}) {
         SCOPED_TRACE(c.scene + std::string(" ") + c.script + c.watch);
         SimOptions options;
         options.scene = c.scene;

@@ -2,10 +2,10 @@
 // Runs `snowroll sim` in-process and reads its trace back.
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "host/platform/headless/HeadlessRunner.h"

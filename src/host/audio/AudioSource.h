@@ -31,7 +31,7 @@ public:
 private:
     const AudioClip* playing_ = nullptr;
     int channel_ = -1;
-    double startedAt_ = 0;     // real seconds, for keeping time without a device
+    double startedAt_ = 0;       // real seconds, for keeping time without a device
     bool keepsOwnTime_ = false;  // started while no device was open
 };
 

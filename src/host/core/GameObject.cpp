@@ -217,8 +217,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
-    if (World* world = object->world_)
-        world->QueueDestroy(*object);
+    if (World* world = object->world_) world->QueueDestroy(*object);
 }
 
 void GameObject::Destroy(Behaviour* component) {

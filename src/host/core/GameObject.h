@@ -110,8 +110,8 @@ public:
     // Clones a subtree with its components; references inside the subtree point
     // to the copies. The copy is placed under parent (or at the scene root).
     static GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    static GameObject& Instantiate(const GameObject& original, const Vector3& position,
-                                   const Quaternion& rotation, GameObject* parent = nullptr);
+    static GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                   GameObject* parent = nullptr);
     // Keeps a root object alive across scene loads.
     static void DontDestroyOnLoad(GameObject& object);
 

@@ -26,8 +26,8 @@ enum class WaitKind { None, Frame, Seconds, EndOfFrame, PhysicsStep, Until };
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;             // the running routine this frame belongs to
-        std::coroutine_handle<> continuation;      // the routine that awaits this one
+        RoutineState* state = nullptr;         // the running routine this frame belongs to
+        std::coroutine_handle<> continuation;  // the routine that awaits this one
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {

@@ -65,9 +65,7 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const {
-        return glm::inverse(rotation()) * world;
-    }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
 
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

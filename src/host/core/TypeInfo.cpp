@@ -48,7 +48,9 @@ namespace detail {
 const ValueType& MakeValueType(ValueKind kind, const char* name) {
     static std::map<std::string, std::unique_ptr<ValueType>> cache;
     auto& slot = cache[name];
-    if (!slot) slot = std::make_unique<ValueType>(ValueType{kind, name, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    if (!slot)
+        slot = std::make_unique<ValueType>(
+            ValueType{kind, name, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
     return *slot;
 }
 
@@ -58,8 +60,7 @@ std::vector<std::pair<std::string, int>> SplitEnumNames(const char* names, std::
     std::string item;
     int value = 0;
     while (std::getline(in, item, ',')) {
-        item.erase(std::remove_if(item.begin(), item.end(), [](char c) { return c == ' ' || c == '\n'; }),
-                   item.end());
+        item.erase(std::remove_if(item.begin(), item.end(), [](char c) { return c == ' ' || c == '\n'; }), item.end());
         if (auto eq = item.find('='); eq != std::string::npos) {
             value = std::stoi(item.substr(eq + 1));
             item = item.substr(0, eq);

@@ -22,8 +22,22 @@ class Transform;
 struct TypeInfo;
 
 enum class ValueKind {
-    Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Rotation, Color,
-    Enum, ObjectRef, TransformRef, ComponentRef, List, Struct
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Rotation,
+    Color,
+    Enum,
+    ObjectRef,
+    TransformRef,
+    ComponentRef,
+    List,
+    Struct
 };
 
 struct FieldInfo;
@@ -103,9 +117,9 @@ const ValueType& MakeValueType(ValueKind kind, const char* name);
 std::vector<std::pair<std::string, int>> SplitEnumNames(const char* names, std::initializer_list<int> values);
 }  // namespace detail
 
-#define SNOWROLL_SIMPLE_VALUE(Type, Kind)                                                   \
-    template <>                                                                             \
-    struct ValueTypeOf<Type> {                                                              \
+#define SNOWROLL_SIMPLE_VALUE(Type, Kind)                                                       \
+    template <>                                                                                 \
+    struct ValueTypeOf<Type> {                                                                  \
         static const ValueType& Get() { return detail::MakeValueType(ValueKind::Kind, #Type); } \
     };
 SNOWROLL_SIMPLE_VALUE(bool, Bool)
@@ -125,7 +139,8 @@ struct ValueTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
     static_assert(sizeof(E) == sizeof(int), "scene enums are int-sized");
     static const ValueType& Get() {
         static const ValueType type = [] {
-            ValueType t{ValueKind::Enum, EnumNames<E>::TypeName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+            ValueType t{ValueKind::Enum, EnumNames<E>::TypeName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr};
             t.enumValues = EnumNames<E>::Values();
             return t;
         }();
@@ -146,7 +161,8 @@ template <typename T>
 struct ValueTypeOf<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
     static const ValueType& Get() {
         static const ValueType type = [] {
-            ValueType t{ValueKind::ComponentRef, T::StaticTypeName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+            ValueType t{
+                ValueKind::ComponentRef, T::StaticTypeName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
             t.accepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
             return t;
         }();
@@ -257,21 +273,22 @@ struct TypeRegistrar {
 }  // namespace snowroll
 
 // In the class body: SNOWROLL_BEHAVIOUR(ClassName)
-#define SNOWROLL_BEHAVIOUR(Class)                                                                    \
-public:                                                                                              \
-    static constexpr const char* StaticTypeName() { return #Class; }                                \
-    static ::snowroll::TypeInfo& MutableType() {                                                     \
-        static ::snowroll::TypeInfo info{                                                            \
-            #Class, []() -> std::unique_ptr<::snowroll::Behaviour> { return std::make_unique<Class>(); }, \
-            [](::snowroll::Behaviour* b) -> void* { return static_cast<Class*>(b); }, {}, {}};       \
-        return info;                                                                                 \
-    }                                                                                                \
-    static const ::snowroll::TypeInfo& StaticType() { return MutableType(); }                        \
-    const ::snowroll::TypeInfo& Type() const override { return MutableType(); }                      \
-    std::unique_ptr<::snowroll::Behaviour> CloneBehaviour() const override {                         \
-        return std::make_unique<Class>(*this);                                                       \
-    }                                                                                                \
-                                                                                                     \
+#define SNOWROLL_BEHAVIOUR(Class)                                                                                     \
+public:                                                                                                               \
+    static constexpr const char* StaticTypeName() { return #Class; }                                                  \
+    static ::snowroll::TypeInfo& MutableType() {                                                                      \
+        static ::snowroll::TypeInfo info{                                                                             \
+            #Class,                                                                                                   \
+            []() -> std::unique_ptr<::snowroll::Behaviour> { return std::make_unique<Class>(); },                     \
+            [](::snowroll::Behaviour* b) -> void* { return static_cast<Class*>(b); },                                 \
+            {},                                                                                                       \
+            {}};                                                                                                      \
+        return info;                                                                                                  \
+    }                                                                                                                 \
+    static const ::snowroll::TypeInfo& StaticType() { return MutableType(); }                                         \
+    const ::snowroll::TypeInfo& Type() const override { return MutableType(); }                                       \
+    std::unique_ptr<::snowroll::Behaviour> CloneBehaviour() const override { return std::make_unique<Class>(*this); } \
+                                                                                                                      \
 private:
 
 // In the class's .cpp: SNOWROLL_REGISTER(ClassName, FIELDS(...), METHODS(...))
@@ -281,11 +298,11 @@ private:
     static const ::snowroll::TypeRegistrar<Class> snowroll_registrar_##Class{__VA_ARGS__};
 
 // After an enum: SNOWROLL_ENUM(Mode, Play, Pause) names its values 0, 1, … in order.
-#define SNOWROLL_ENUM(Enum, ...)                                                                   \
-    template <>                                                                                    \
-    struct snowroll::EnumNames<Enum> {                                                             \
-        static const char* TypeName() { return ::snowroll::detail::ShortName(#Enum); }                                            \
-        static std::vector<std::pair<std::string, int>> Values() {                                 \
-            return ::snowroll::detail::SplitEnumNames(#__VA_ARGS__, {});                            \
-        }                                                                                          \
+#define SNOWROLL_ENUM(Enum, ...)                                                       \
+    template <>                                                                        \
+    struct snowroll::EnumNames<Enum> {                                                 \
+        static const char* TypeName() { return ::snowroll::detail::ShortName(#Enum); } \
+        static std::vector<std::pair<std::string, int>> Values() {                     \
+            return ::snowroll::detail::SplitEnumNames(#__VA_ARGS__, {});               \
+        }                                                                              \
     };

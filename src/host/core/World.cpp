@@ -355,7 +355,8 @@ void World::ResumeRoutines(WaitKind phase) {
 // ---- delayed calls ----------------------------------------------------------
 
 void World::Invoke(Behaviour& owner, const MethodInfo& method, float seconds) {
-    delayedCalls_.push_back(DelayedCall{&owner, &method, clock_.time + std::max(0.0f, seconds), clock_.frameCount, false});
+    delayedCalls_.push_back(
+        DelayedCall{&owner, &method, clock_.time + std::max(0.0f, seconds), clock_.frameCount, false});
 }
 
 void World::CancelInvokes(const Behaviour& owner, std::string_view method) {
@@ -456,12 +457,12 @@ void World::Tick(float realDeltaSeconds) {
 }
 
 void World::Compact() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const auto& s) { return s->finished && !s->running; }),
-                    routines_.end());
-    delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                       [](const DelayedCall& c) { return c.cancelled; }),
-                        delayedCalls_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->finished && !s->running; }),
+        routines_.end());
+    delayedCalls_.erase(
+        std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& c) { return c.cancelled; }),
+        delayedCalls_.end());
     if (behavioursDirty_) {
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
         for (size_t i = 0; i < behaviours_.size(); ++i) behaviourSlots_[behaviours_[i]] = i;

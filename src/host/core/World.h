@@ -48,8 +48,8 @@ public:
 struct Clock {
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaxDeltaTime = 0.333f;
-    double time = 0;           // scaled seconds since the world began, at this frame
-    float deltaTime = 0;       // scaled, clamped duration of this frame
+    double time = 0;      // scaled seconds since the world began, at this frame
+    float deltaTime = 0;  // scaled, clamped duration of this frame
     double unscaledTime = 0;
     float unscaledDeltaTime = 0;
     float timeScale = 1;

@@ -91,8 +91,8 @@ public:
         const std::string name = j.value("name", std::string("GameObject"));
         Context c{outer.file, parentPath.empty() ? name : parentPath + "/" + name, "", outer.scope};
         for (const auto& [key, value] : j.items()) {
-            static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
-                                          "children"};
+            static const char* kKeys[] = {"name",     "tag",   "active",     "position",
+                                          "rotation", "scale", "components", "children"};
             if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
                 Error(c, fmt::format("unknown key \"{}\"", key));
         }
@@ -143,7 +143,9 @@ private:
         if (j.contains("scale") && ReadVector(j["scale"], &v.x, 3, WithField(c, "scale"))) t.SetLocalScale(v);
     }
 
-    static Context WithField(const Context& c, std::string field) { return {c.file, c.objectPath, std::move(field), c.scope}; }
+    static Context WithField(const Context& c, std::string field) {
+        return {c.file, c.objectPath, std::move(field), c.scope};
+    }
 
     void BuildComponent(GameObject& object, const json& cj, const Context& c) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
@@ -230,7 +232,9 @@ private:
                 Error(c, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got {}", Describe(v)));
                 return false;
             }
-            auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            auto channel = [&](size_t at) {
+                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+            };
             color = Color{channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
             return true;
         }
@@ -280,15 +284,29 @@ private:
                 else
                     Error(c, "expected a string, got " + Describe(v));
                 return;
-            case ValueKind::Vec2: ReadVector(v, &static_cast<Vector2*>(address)->x, 2, c); return;
-            case ValueKind::Vec3: ReadVector(v, &static_cast<Vector3*>(address)->x, 3, c); return;
-            case ValueKind::Vec4: ReadVector(v, &static_cast<Vector4*>(address)->x, 4, c); return;
-            case ValueKind::Rotation: ReadRotation(v, *static_cast<Quaternion*>(address), c); return;
-            case ValueKind::Color: ReadColor(v, *static_cast<Color*>(address), c); return;
-            case ValueKind::Enum: SetEnum(type, address, v, c); return;
+            case ValueKind::Vec2:
+                ReadVector(v, &static_cast<Vector2*>(address)->x, 2, c);
+                return;
+            case ValueKind::Vec3:
+                ReadVector(v, &static_cast<Vector3*>(address)->x, 3, c);
+                return;
+            case ValueKind::Vec4:
+                ReadVector(v, &static_cast<Vector4*>(address)->x, 4, c);
+                return;
+            case ValueKind::Rotation:
+                ReadRotation(v, *static_cast<Quaternion*>(address), c);
+                return;
+            case ValueKind::Color:
+                ReadColor(v, *static_cast<Color*>(address), c);
+                return;
+            case ValueKind::Enum:
+                SetEnum(type, address, v, c);
+                return;
             case ValueKind::ObjectRef:
             case ValueKind::TransformRef:
-            case ValueKind::ComponentRef: SetReference(type, address, v, c); return;
+            case ValueKind::ComponentRef:
+                SetReference(type, address, v, c);
+                return;
             case ValueKind::List: {
                 if (!v.is_array()) {
                     Error(c, fmt::format("expected an array ({}), got {}", type.name, Describe(v)));
@@ -296,7 +314,8 @@ private:
                 }
                 type.listResize(address, v.size());
                 for (size_t i = 0; i < v.size(); ++i)
-                    SetValue(*type.element, type.listAt(address, i), v[i], WithField(c, fmt::format("{}[{}]", c.field, i)));
+                    SetValue(*type.element, type.listAt(address, i), v[i],
+                             WithField(c, fmt::format("{}[{}]", c.field, i)));
                 return;
             }
             case ValueKind::Struct: {
@@ -359,11 +378,11 @@ private:
             component = v["component"].get<std::string>();
         }
         refs.push_back(PendingRef{slot, &type, v[persistent ? "persistent" : "ref"].get<std::string>(), component,
-                                  persistent, c.scope,
-                                  fmt::format("scene {}: {}: {}", c.file, c.objectPath, c.field)});
+                                  persistent, c.scope, fmt::format("scene {}: {}: {}", c.file, c.objectPath, c.field)});
     }
 
-    std::unique_ptr<GameObject> BuildTemplateInstance(const json& j, const std::string& parentPath, const Context& outer) {
+    std::unique_ptr<GameObject> BuildTemplateInstance(const json& j, const std::string& parentPath,
+                                                      const Context& outer) {
         const std::string templateName = j["template"].is_string() ? j["template"].get<std::string>() : "";
         const std::string instanceName = j.value("name", templateName);
         Context c{outer.file, parentPath.empty() ? instanceName : parentPath + "/" + instanceName, "", outer.scope};
@@ -372,8 +391,8 @@ private:
             return nullptr;
         }
         for (const auto& [key, value] : j.items()) {
-            static const char* kKeys[] = {"template", "name", "tag", "active", "position", "rotation",
-                                          "scale", "overrides", "components", "children"};
+            static const char* kKeys[] = {"template", "name",  "tag",       "active",     "position",
+                                          "rotation", "scale", "overrides", "components", "children"};
             if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
                 Error(c, fmt::format("unknown key \"{}\"", key));
         }
@@ -393,7 +412,8 @@ private:
         try {
             tj = json::parse(*text);
         } catch (const json::parse_error& e) {
-            errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file, LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+            errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file,
+                                         LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
             return nullptr;
         }
         // The template builds in a scope of its own, under the instance's path.
@@ -463,7 +483,8 @@ GameObject* FindUnder(GameObject* root, std::string_view rest) { return rest.emp
 GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
     const size_t slash = ref.path.find('/');
     const std::string_view first = std::string_view(ref.path).substr(0, slash);
-    const std::string_view rest = slash == std::string::npos ? std::string_view{} : std::string_view(ref.path).substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string::npos ? std::string_view{} : std::string_view(ref.path).substr(slash + 1);
     if (ref.persistent) {
         World* world = World::Current();
         if (!world) return nullptr;
@@ -488,8 +509,12 @@ void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameO
             continue;
         }
         switch (ref.type->kind) {
-            case ValueKind::ObjectRef: ref.slot->Reset(object); break;
-            case ValueKind::TransformRef: ref.slot->Reset(&object->transform()); break;
+            case ValueKind::ObjectRef:
+                ref.slot->Reset(object);
+                break;
+            case ValueKind::TransformRef:
+                ref.slot->Reset(&object->transform());
+                break;
             default: {
                 Behaviour* found = nullptr;
                 for (const auto& c : object->components())
@@ -498,8 +523,9 @@ void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameO
                         break;
                     }
                 if (!found) {
-                    builder.errors.push_back(fmt::format("{}: dangling reference: \"{}\" has no {} component", ref.where,
-                                                         ref.path, ref.component.empty() ? ref.type->name : ref.component));
+                    builder.errors.push_back(fmt::format("{}: dangling reference: \"{}\" has no {} component",
+                                                         ref.where, ref.path,
+                                                         ref.component.empty() ? ref.type->name : ref.component));
                     continue;
                 }
                 ref.slot->Reset(found);
@@ -517,8 +543,8 @@ SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std:
     try {
         document = json::parse(text);
     } catch (const json::parse_error& e) {
-        data.errors.push_back(
-            fmt::format("scene {}: malformed JSON at {}: {}", fileLabel, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+        data.errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", fileLabel,
+                                          LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
         return data;
     }
     Builder builder;

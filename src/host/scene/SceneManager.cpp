@@ -34,8 +34,8 @@ Scene* SceneManager::GetActiveScene() {
 int SceneManager::sceneCount() {
     World* world = World::Current();
     if (!world) return 0;
-    return static_cast<int>(std::count_if(world->scenes().begin(), world->scenes().end(),
-                                          [](const auto& s) { return !s->persistent; }));
+    return static_cast<int>(
+        std::count_if(world->scenes().begin(), world->scenes().end(), [](const auto& s) { return !s->persistent; }));
 }
 
 bool SceneManager::SceneExists(std::string_view name) {
@@ -53,8 +53,7 @@ int SceneManager::AddSceneLoaded(LoadedHandler handler) {
 }
 
 void SceneManager::RemoveSceneLoaded(int id) {
-    if (auto* m = Manager())
-        std::erase_if(m->loadedHandlers_, [id](const auto& h) { return h.first == id; });
+    if (auto* m = Manager()) std::erase_if(m->loadedHandlers_, [id](const auto& h) { return h.first == id; });
 }
 
 int SceneManager::AddLoadListener(LoadListener listener) {
@@ -65,8 +64,7 @@ int SceneManager::AddLoadListener(LoadListener listener) {
 }
 
 void SceneManager::RemoveLoadListener(int id) {
-    if (auto* m = Manager())
-        std::erase_if(m->loadListeners_, [id](const auto& h) { return h.first == id; });
+    if (auto* m = Manager()) std::erase_if(m->loadListeners_, [id](const auto& h) { return h.first == id; });
 }
 
 Scene* SceneManager::Open(SceneData data, LoadSceneMode mode) {
@@ -82,7 +80,8 @@ Scene* SceneManager::Open(SceneData data, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) world_.SetActiveScene(&scene);
     world_.AddRoots(scene, std::move(data.roots));
     // 3. Then the notifications, before any of them has its first frame.
-    for (const auto& [id, listener] : std::vector(loadListeners_)) listener(scene.name, mode == LoadSceneMode::Additive);
+    for (const auto& [id, listener] : std::vector(loadListeners_))
+        listener(scene.name, mode == LoadSceneMode::Additive);
     for (const auto& [id, handler] : std::vector(loadedHandlers_)) handler(scene, mode);
     return &scene;
 }

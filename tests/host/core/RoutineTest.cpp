@@ -15,9 +15,7 @@ public:
     std::vector<std::string> marks;
     bool flag = false;
 
-    void Mark(const std::string& what) {
-        marks.push_back(what + "@" + std::to_string(Time::frameCount()));
-    }
+    void Mark(const std::string& what) { marks.push_back(what + "@" + std::to_string(Time::frameCount())); }
     Routine WaitSeconds(double s) {
         Mark("begin");
         co_await wait::Seconds(s);
@@ -78,8 +76,8 @@ TEST_F(RoutineTest, EachWaitResumesAtItsMoment) {
     world->Tick(0.001f);  // no physics step this frame
     world->Tick(0.02f);   // one step
     const std::string next = std::to_string(f + 1), after = std::to_string(f + 2);
-    EXPECT_EQ(w.marks, (std::vector<std::string>{"update@" + next, "frame@" + next, "eof@" + next,
-                                                 "step@" + after, "update@" + after}));
+    EXPECT_EQ(w.marks, (std::vector<std::string>{"update@" + next, "frame@" + next, "eof@" + next, "step@" + after,
+                                                 "update@" + after}));
 }
 
 TEST_F(RoutineTest, SecondsResumeOnTheFirstFrameAtOrAfterTheTime) {

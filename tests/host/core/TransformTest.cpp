@@ -35,7 +35,8 @@ TEST_F(TransformTest, EulerAnglesRoundTripInZxyOrder) {
     }
     // Z is applied first, then X, then Y.
     const Quaternion q = math::Euler(30, 40, 50);
-    const Quaternion manual = math::AngleAxis(40, {0, 1, 0}) * math::AngleAxis(30, {1, 0, 0}) * math::AngleAxis(50, {0, 0, 1});
+    const Quaternion manual =
+        math::AngleAxis(40, {0, 1, 0}) * math::AngleAxis(30, {1, 0, 0}) * math::AngleAxis(50, {0, 0, 1});
     EXPECT_LT(math::Angle(q, manual), 0.01f);
 }
 

@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "host/core/Log.h"
 #include "host/scene/AssetPath.h"
@@ -86,14 +86,18 @@ protected:
         SetAssetRoot({});
         std::filesystem::remove_all(root_);
     }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(root_ / "scenes" / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(root_ / "scenes" / relative) << text;
+    }
 
     std::filesystem::path root_;
     std::vector<std::string> calls;
 };
 
 TEST_F(SceneTest, FieldsOfEveryKindAndReferencesLoad) {
-    Write("templates/Coin.json", R"({"name": "Coin", "tag": "Pickup", "components": [{"type": "Probe", "fields": {"number": 5, "target": {"ref": "Coin/Glow"}}}],
+    Write(
+        "templates/Coin.json",
+        R"({"name": "Coin", "tag": "Pickup", "components": [{"type": "Probe", "fields": {"number": 5, "target": {"ref": "Coin/Glow"}}}],
                                     "children": [{"name": "Glow"}]})");
     const SceneData data = ParseSceneData(R"({"objects": [
       {"name": "Player", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
@@ -106,7 +110,8 @@ TEST_F(SceneTest, FieldsOfEveryKindAndReferencesLoad) {
       {"name": "Camera", "components": [{"type": "Probe", "enabled": false}]},
       {"template": "Coin", "name": "Coin1", "position": [0, 0, 10],
        "overrides": {"": {"Probe": {"speed": 9}}, "Glow": {"active": false}}}
-    ]})", "Test.json", "Test");
+    ]})",
+                                          "Test.json", "Test");
     ASSERT_TRUE(data.ok()) << data.errors.front();
     ASSERT_EQ(data.roots.size(), 3u);
     GameObject& player = *data.roots[0];
@@ -154,13 +159,20 @@ TEST_F(SceneTest, BadDataIsNamedAndCreatesNothing) {
     };
     const Case cases[] = {
         {R"({"objects": [ {"name": "A",, ]})", "Bad.json: malformed JSON at line 1, column 28"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "Bad.json: A: unknown component type \"Nope\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"sped": 1}}]}]})", "A: Probe.sped: unknown field"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})", "A: Probe.speed: expected a number, got \"fast\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1.5}}]}]})", "Probe.number: expected an integer"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weather": "Hail"}}]}]})", "expected one of Weather (Clear, Snow, Storm)"},
-        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"target": {"ref": "A/C"}}}]}]}]})", "A/B: Probe.target: dangling reference: no object at \"A/C\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"ref": "A/B"}}}], "children": [{"name": "B"}]}]})", "has no Probe component"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "Bad.json: A: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"sped": 1}}]}]})",
+         "A: Probe.sped: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
+         "A: Probe.speed: expected a number, got \"fast\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1.5}}]}]})",
+         "Probe.number: expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weather": "Hail"}}]}]})",
+         "expected one of Weather (Clear, Snow, Storm)"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"target": {"ref": "A/C"}}}]}]}]})",
+         "A/B: Probe.target: dangling reference: no object at \"A/C\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"ref": "A/B"}}}], "children": [{"name": "B"}]}]})",
+         "has no Probe component"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key \"colour\""},
         {R"({"objects": [{"template": "Missing"}]})", "unknown template \"Missing\""},
         {R"({"objects": [{"template": "Loop"}]})", "template \"Loop\" contains itself"},
@@ -179,7 +191,8 @@ TEST_F(SceneTest, BadDataIsNamedAndCreatesNothing) {
 }
 
 TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {
-    Write("One.json", R"({"objects": [{"name": "First", "components": [{"type": "Probe", "fields": {"text": "find Later"}}]},
+    Write("One.json",
+          R"({"objects": [{"name": "First", "components": [{"type": "Probe", "fields": {"text": "find Later"}}]},
                                       {"name": "Later"}]})");
     Write("Two.json", R"({"objects": [{"name": "Second", "components": [{"type": "Probe"}]}]})");
     Write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
@@ -219,7 +232,9 @@ TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentAndLastingObjectsSurvive) {
     Write("Menu.json", R"({"objects": [{"name": "Menu"}]})");
-    Write("Game.json", R"({"objects": [{"name": "Hud", "components": [{"type": "Probe", "fields": {"target": {"persistent": "Ads"}}}]}]})");
+    Write(
+        "Game.json",
+        R"({"objects": [{"name": "Hud", "components": [{"type": "Probe", "fields": {"target": {"persistent": "Ads"}}}]}]})");
     auto& ads = Make("Ads");
     GameObject::DontDestroyOnLoad(ads);
     SceneManager::LoadScene("Menu");

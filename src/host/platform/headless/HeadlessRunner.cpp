@@ -41,22 +41,26 @@ void OpenPreferences(const SimOptions& options) {
 // Runs one scripted event; an error message when its object is not there.
 std::optional<std::string> Apply(const ScriptEvent& e) {
     switch (e.kind) {
-        case ScriptEvent::Kind::Down: Input::QueueDown(e.position); return std::nullopt;
-        case ScriptEvent::Kind::Move: Input::QueueMove(e.position); return std::nullopt;
-        case ScriptEvent::Kind::Up: Input::QueueUp(); return std::nullopt;
+        case ScriptEvent::Kind::Down:
+            Input::QueueDown(e.position);
+            return std::nullopt;
+        case ScriptEvent::Kind::Move:
+            Input::QueueMove(e.position);
+            return std::nullopt;
+        case ScriptEvent::Kind::Up:
+            Input::QueueUp();
+            return std::nullopt;
         case ScriptEvent::Kind::Press: {
             GameObject* object = FindByLoosePath(e.path);
             Button* button = object ? object->GetComponent<Button>() : nullptr;
-            if (!button)
-                return fmt::format("input script line {}: no button at \"{}\"", e.line, e.path);
+            if (!button) return fmt::format("input script line {}: no button at \"{}\"", e.line, e.path);
             if (!button->Click()) Log::Info("press {}: the button is not active", e.path);
             return std::nullopt;
         }
         case ScriptEvent::Kind::Text: {
             GameObject* object = FindByLoosePath(e.path);
             InputField* field = object ? object->GetComponent<InputField>() : nullptr;
-            if (!field)
-                return fmt::format("input script line {}: no entry field at \"{}\"", e.line, e.path);
+            if (!field) return fmt::format("input script line {}: no entry field at \"{}\"", e.line, e.path);
             field->BeginEdit();
             field->SetText(e.text);
             field->EndEdit();
@@ -71,8 +75,7 @@ std::optional<std::string> Apply(const ScriptEvent& e) {
 int RunSim(const SimOptions& options) {
     // 1. Arguments and the input script, before anything runs.
     if (!(options.fps > 0) || !std::isfinite(options.fps)) return ArgumentError("--fps must be above 0");
-    if (!(options.seconds >= 0) || !std::isfinite(options.seconds))
-        return ArgumentError("--seconds must be 0 or more");
+    if (!(options.seconds >= 0) || !std::isfinite(options.seconds)) return ArgumentError("--seconds must be 0 or more");
     if (!(options.sample > 0)) return ArgumentError("--sample must be above 0");
     if (!SceneManager::SceneExists(options.scene))
         return ArgumentError(fmt::format("--scene: no scene named \"{}\" in {}", options.scene,
@@ -98,8 +101,8 @@ int RunSim(const SimOptions& options) {
     OpenPreferences(options);
     Log::SetConsoleEnabled(options.trace != "-" && !options.trace.empty());
     double now = 0;
-    const int logListener = Log::AddListener(
-        [&](const LogLine& line) { trace.LogLine(now, line.level == LogLevel::Error, line.text); });
+    const int logListener =
+        Log::AddListener([&](const LogLine& line) { trace.LogLine(now, line.level == LogLevel::Error, line.text); });
     const int eventListener = Analytics::AddListener([&](std::string_view name) { trace.Event(now, name); });
     int exitCode = 0;
     {
@@ -134,10 +137,14 @@ int RunSim(const SimOptions& options) {
                         exitCode = 2;
                         break;
                     }
-                    if (auto* d = std::get_if<double>(&value)) trace.Sample(now, watch.expression, *d);
-                    else if (auto* b = std::get_if<bool>(&value)) trace.SampleBool(now, watch.expression, *b);
-                    else if (auto* s = std::get_if<std::string>(&value)) trace.Sample(now, watch.expression, *s);
-                    else trace.SampleMissing(now, watch.expression);
+                    if (auto* d = std::get_if<double>(&value))
+                        trace.Sample(now, watch.expression, *d);
+                    else if (auto* b = std::get_if<bool>(&value))
+                        trace.SampleBool(now, watch.expression, *b);
+                    else if (auto* s = std::get_if<std::string>(&value))
+                        trace.Sample(now, watch.expression, *s);
+                    else
+                        trace.SampleMissing(now, watch.expression);
                 }
                 while (nextSample <= now + 1e-9) nextSample += options.sample;
             }

@@ -28,8 +28,10 @@ GameObject* FindByLoosePath(std::string_view path) {
         if (!current) {
             for (GameObject* root : world->Roots()) {
                 if (root->isDestroyed()) continue;
-                if (root->name() == name) next = root;
-                else next = FindDescendant(*root, name);
+                if (root->name() == name)
+                    next = root;
+                else
+                    next = FindDescendant(*root, name);
                 if (next) break;
             }
         } else {

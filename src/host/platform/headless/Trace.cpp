@@ -11,11 +11,21 @@ std::string JsonString(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20)
                     out += fmt::format("\\u{:04x}", c);
@@ -48,8 +58,10 @@ bool Trace::Open(const std::string& target) {
 }
 
 Trace::~Trace() {
-    if (owned_ && out_) std::fclose(out_);
-    else if (out_) std::fflush(out_);
+    if (owned_ && out_)
+        std::fclose(out_);
+    else if (out_)
+        std::fflush(out_);
 }
 
 void Trace::Write(const std::string& line) {

@@ -28,26 +28,36 @@ Watch::Value VectorValue(const float* v, int count, int axis, const std::string&
 Watch::Value ReadValue(const ValueType& type, void* address, int axis, const std::string& expression,
                        std::string& error) {
     switch (type.kind) {
-        case ValueKind::Bool: return *static_cast<bool*>(address);
-        case ValueKind::Int: return static_cast<double>(*static_cast<int*>(address));
-        case ValueKind::Float: return static_cast<double>(*static_cast<float*>(address));
-        case ValueKind::Double: return *static_cast<double*>(address);
-        case ValueKind::String: return *static_cast<std::string*>(address);
+        case ValueKind::Bool:
+            return *static_cast<bool*>(address);
+        case ValueKind::Int:
+            return static_cast<double>(*static_cast<int*>(address));
+        case ValueKind::Float:
+            return static_cast<double>(*static_cast<float*>(address));
+        case ValueKind::Double:
+            return *static_cast<double*>(address);
+        case ValueKind::String:
+            return *static_cast<std::string*>(address);
         case ValueKind::Enum: {
             const int v = *static_cast<int*>(address);
             for (const auto& [name, value] : type.enumValues)
                 if (value == v) return name;
             return static_cast<double>(v);
         }
-        case ValueKind::Vec2: return VectorValue(&static_cast<Vector2*>(address)->x, 2, axis, expression, error);
-        case ValueKind::Vec3: return VectorValue(&static_cast<Vector3*>(address)->x, 3, axis, expression, error);
-        case ValueKind::Vec4: return VectorValue(&static_cast<Vector4*>(address)->x, 4, axis, expression, error);
-        case ValueKind::Color: return VectorValue(&static_cast<Color*>(address)->r, 4, axis, expression, error);
+        case ValueKind::Vec2:
+            return VectorValue(&static_cast<Vector2*>(address)->x, 2, axis, expression, error);
+        case ValueKind::Vec3:
+            return VectorValue(&static_cast<Vector3*>(address)->x, 3, axis, expression, error);
+        case ValueKind::Vec4:
+            return VectorValue(&static_cast<Vector4*>(address)->x, 4, axis, expression, error);
+        case ValueKind::Color:
+            return VectorValue(&static_cast<Color*>(address)->r, 4, axis, expression, error);
         case ValueKind::Rotation: {
             const Vector3 e = math::ToEuler(*static_cast<Quaternion*>(address));
             return VectorValue(&e.x, 3, axis, expression, error);
         }
-        case ValueKind::List: return static_cast<double>(type.listSize(address));
+        case ValueKind::List:
+            return static_cast<double>(type.listSize(address));
         case ValueKind::ObjectRef:
         case ValueKind::TransformRef:
         case ValueKind::ComponentRef: {
@@ -58,7 +68,8 @@ Watch::Value ReadValue(const ValueType& type, void* address, int axis, const std
             if (auto* b = dynamic_cast<Behaviour*>(target)) return b->gameObject().name();
             return std::string();
         }
-        case ValueKind::Struct: break;
+        case ValueKind::Struct:
+            break;
     }
     error = fmt::format("--watch {}: a {} cannot be sampled", expression, type.name);
     return {};
@@ -100,8 +111,8 @@ std::optional<Watch> Watch::Parse(const std::string& expression, std::string& er
     if (w.component == "transform") {
         static const char* kProps[] = {"localPosition", "position", "localScale", "eulerAngles", "localEulerAngles"};
         if (std::find(std::begin(kProps), std::end(kProps), w.member) == std::end(kProps)) {
-            error = fmt::format("--watch {}: transform has localPosition, position, localScale, eulerAngles",
-                                expression);
+            error =
+                fmt::format("--watch {}: transform has localPosition, position, localScale, eulerAngles", expression);
             return std::nullopt;
         }
         if (w.axis == 3) {
