@@ -32,9 +32,9 @@ void KeepGlDriverLoaded() {
 
 }  // namespace
 
-GlWindow::GlWindow(const WindowSpec& spec) {
+GlWindow::GlWindow(const WindowSettings& settings) {
     // With no display a picture still renders: SDL's offscreen driver runs EGL.
-    if (!spec.visible && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!settings.visible && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     KeepGlDriverLoaded();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -48,9 +48,9 @@ GlWindow::GlWindow(const WindowSpec& spec) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= spec.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
-    window_ =
-        SDL_CreateWindow("Snowroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width, spec.height, flags);
+    flags |= settings.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow("Snowroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
     if (!window_) {
         error_ = std::string("the window does not open: ") + SDL_GetError();
         return;
@@ -61,8 +61,8 @@ GlWindow::GlWindow(const WindowSpec& spec) {
         return;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    vsync_ = spec.visible && SDL_GL_SetSwapInterval(1) == 0;
-    if (!spec.visible) SDL_GL_SetSwapInterval(0);
+    vsync_ = settings.visible && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.visible) SDL_GL_SetSwapInterval(0);
 }
 
 GlWindow::~GlWindow() {

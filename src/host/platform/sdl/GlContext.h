@@ -6,7 +6,7 @@ struct SDL_Window;
 
 namespace snowroll::sdl {
 
-struct WindowSpec {
+struct WindowSettings {
     int width = 540, height = 960;
     bool visible = true;
 };
@@ -15,7 +15,7 @@ class GlWindow {
 public:
     // Starts SDL's video (offscreen when hidden and no driver was chosen) and
     // opens the window and context; ok() says whether it worked.
-    explicit GlWindow(const WindowSpec& spec);
+    explicit GlWindow(const WindowSettings& settings);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
