@@ -37,6 +37,15 @@ bool BoundCall::Run(const std::string* passed) const {
         Log::Error("ui: the target of \"{}\" is gone", method);
         return false;
     }
+    if (component == "GameObject") {
+        if (method != "SetActive" || (argument != "true" && argument != "false")) {
+            Log::Error("ui: an object can only be bound as SetActive with true or false, not \"{}\" \"{}\"", method,
+                       argument);
+            return false;
+        }
+        object->SetActive(argument == "true");
+        return true;
+    }
     Behaviour* receiver = FindReceiver(*object, component, method);
     if (!receiver) {
         Log::Error("ui: {} has no {} method named \"{}\"", object->name(), component.empty() ? "component" : component,

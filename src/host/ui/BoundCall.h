@@ -3,6 +3,9 @@
 // the object to call, optionally the component type on it (else the first
 // component that has the method), the method's name and an optional argument
 // written as text. The text is read as the method's argument type when called.
+// The component "GameObject" with the method "SetActive" and the argument
+// "true" or "false" shows or hides the target object itself, so a scene can
+// close a panel from a button without a script of its own.
 #include <string>
 #include <vector>
 

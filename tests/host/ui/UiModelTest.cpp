@@ -69,6 +69,20 @@ TEST_F(UiModelTest, ButtonRunsItsCallsWithArgumentsReadAsTheMethodNeeds) {
     EXPECT_TRUE(log.ContainsError("no component method named \"Missing\""));
 }
 
+TEST_F(UiModelTest, AButtonCanHideItsOwnPanelAndTheCallsAfterStillRun) {
+    GameObject& panel = Make("Panel");
+    Button& button = Make("Start", &panel).AddComponent<Button>();
+    button.onClick = {{&panel, "GameObject", "SetActive", "false"},
+                      {target, "", "Ping", ""},
+                      {target, "GameObject", "SetActive", "maybe"}};
+    LogCapture log;
+    EXPECT_TRUE(button.Click());
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping"}));
+    EXPECT_TRUE(log.ContainsError("SetActive with true or false"));
+    EXPECT_TRUE(target->activeSelf());
+}
+
 TEST_F(UiModelTest, ACallWhoseTargetIsGoneIsAnError) {
     Button& button = Make("Button").AddComponent<Button>();
     GameObject& doomed = Make("Doomed");
