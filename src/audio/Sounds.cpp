@@ -4,7 +4,7 @@ namespace snowroll {
 
 Sounds* Sounds::Instance = nullptr;
 
-void Sounds::Start() { Instance = this; }
+void Sounds::Awake() { Instance = this; }
 
 void Sounds::OnDestroy() {
     if (Instance == this) Instance = nullptr;

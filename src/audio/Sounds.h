@@ -21,7 +21,7 @@ public:
     Ref<AudioSource> SnowSound;
     Ref<AudioSource> ClashSound;
 
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
     // The rolling snow loop: true starts it unless it already plays, false stops it.
