@@ -12,13 +12,11 @@
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/platform/headless/InputScript.h"
-#include "host/platform/headless/ObjectPath.h"
+#include "host/platform/headless/ScriptedTaps.h"
 #include "host/platform/headless/Trace.h"
 #include "host/platform/headless/Watch.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "host/scene/SceneManager.h"
-#include "host/ui/Button.h"
-#include "host/ui/InputField.h"
 
 namespace snowroll {
 namespace {
@@ -50,22 +48,9 @@ std::optional<std::string> Apply(const ScriptEvent& e) {
         case ScriptEvent::Kind::Up:
             Input::QueueUp();
             return std::nullopt;
-        case ScriptEvent::Kind::Press: {
-            GameObject* object = FindByLoosePath(e.path);
-            Button* button = object ? object->GetComponent<Button>() : nullptr;
-            if (!button) return fmt::format("input script line {}: no button at \"{}\"", e.line, e.path);
-            if (!button->Click()) Log::Info("press {}: the button is not active", e.path);
-            return std::nullopt;
-        }
-        case ScriptEvent::Kind::Text: {
-            GameObject* object = FindByLoosePath(e.path);
-            InputField* field = object ? object->GetComponent<InputField>() : nullptr;
-            if (!field) return fmt::format("input script line {}: no entry field at \"{}\"", e.line, e.path);
-            field->BeginEdit();
-            field->SetText(e.text);
-            field->EndEdit();
-            return std::nullopt;
-        }
+        case ScriptEvent::Kind::Press:
+        case ScriptEvent::Kind::Text:
+            return RunScriptedTap(e);
     }
     return std::nullopt;
 }

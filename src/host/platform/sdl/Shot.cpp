@@ -13,13 +13,11 @@
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/platform/headless/InputScript.h"
-#include "host/platform/headless/ObjectPath.h"
+#include "host/platform/headless/ScriptedTaps.h"
 #include "host/platform/sdl/FrameHook.h"
 #include "host/platform/sdl/GlContext.h"
 #include "host/platform/sdl/SceneOpening.h"
 #include "host/platform/sdl/WindowApp.h"
-#include "host/ui/Button.h"
-#include "host/ui/InputField.h"
 #include "host/ui/Screen.h"
 
 namespace snowroll {
@@ -83,31 +81,16 @@ public:
                     Input::QueueUp();
                     break;
                 case ScriptEvent::Kind::Press:
-                    Press(e);
-                    break;
                 case ScriptEvent::Kind::Text:
-                    Type(e);
+                    Tap(e);
                     break;
             }
         }
     }
 
 private:
-    static void Press(const ScriptEvent& e) {
-        GameObject* object = FindByLoosePath(e.path);
-        Button* button = object ? object->GetComponent<Button>() : nullptr;
-        if (!button || !button->Click()) Log::Error("shot: line {}: no button to press at \"{}\"", e.line, e.path);
-    }
-    static void Type(const ScriptEvent& e) {
-        GameObject* object = FindByLoosePath(e.path);
-        InputField* field = object ? object->GetComponent<InputField>() : nullptr;
-        if (!field) {
-            Log::Error("shot: line {}: no entry field at \"{}\"", e.line, e.path);
-            return;
-        }
-        field->BeginEdit();
-        field->SetText(e.text);
-        field->EndEdit();
+    static void Tap(const ScriptEvent& e) {
+        if (auto failure = RunScriptedTap(e)) Log::Error("shot: {}", *failure);
     }
 
     const InputScript& script_;

@@ -1,0 +1,31 @@
+#include "host/platform/headless/ScriptedTaps.h"
+
+#include <fmt/format.h>
+
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/platform/headless/ObjectPath.h"
+#include "host/ui/Button.h"
+#include "host/ui/InputField.h"
+
+namespace snowroll {
+
+std::optional<std::string> RunScriptedTap(const ScriptEvent& e) {
+    GameObject* object = FindByLoosePath(e.path);
+    if (e.kind == ScriptEvent::Kind::Press) {
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (!button) return fmt::format("input script line {}: no button at \"{}\"", e.line, e.path);
+        if (!button->Click()) Log::Info("press {}: the button is not active", e.path);
+        return std::nullopt;
+    }
+    if (e.kind == ScriptEvent::Kind::Text) {
+        InputField* field = object ? object->GetComponent<InputField>() : nullptr;
+        if (!field) return fmt::format("input script line {}: no entry field at \"{}\"", e.line, e.path);
+        field->BeginEdit();
+        field->SetText(e.text);
+        field->EndEdit();
+    }
+    return std::nullopt;
+}
+
+}  // namespace snowroll
