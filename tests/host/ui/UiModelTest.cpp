@@ -144,6 +144,33 @@ TEST_F(UiModelTest, EntryFieldPassesItsTextWhenTheEditEnds) {
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Say snowb", "Ping"}));
 }
 
+TEST_F(UiModelTest, TheCharacterLimitCountsLettersAndNeverSplitsOne) {
+    InputField& field = Make("NameField").AddComponent<InputField>();
+    struct Case {
+        int limit;
+        std::string set, kept;
+    };
+    const Case cases[] = {
+        {12, "Ирина Ёлкин", "Ирина Ёлкин"},  // 11 letters in 21 bytes
+        {7, "Ирина Ёлкин", "Ирина Ё"},
+        {4, "zoëzoë", "zoëz"},
+        {2, "日本語", "日本"},
+        {3, "😀😀😀😀", "😀😀😀"},
+        {0, "Zoë", "Zoë"},
+        {4, "ab\xC3", "ab\uFFFD"},  // half a letter typed is a replacement character
+        {0,
+         "ab\xFF\xFE\xE6\x97"
+         "cd",
+         "ab\uFFFDcd"},
+        {2, "\xE6\x97\xA5\xE6\x97", "\u65E5\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        field.characterLimit = c.limit;
+        field.SetText(c.set);
+        EXPECT_EQ(field.text, c.kept) << c.limit << " " << c.set;
+    }
+}
+
 TEST_F(UiModelTest, SafeAreaIsTheWholeScreenUntilSet) {
     Screen::SetSize({1080, 1920});
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 1920}));
