@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/core/Log.h"
+#include "host/scene/SceneLoader.h"
 #include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
@@ -21,11 +22,12 @@ public:
     void Count(int n) { calls.push_back("Count " + std::to_string(n)); }
     void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
     void Say(std::string s) { calls.push_back("Say " + s); }
+    void Aim(GameObject& o) { calls.push_back("Aim " + o.name()); }
 };
 
 SNOWROLL_REGISTER(CallProbe, {},
                   {SNOWROLL_METHOD(CallProbe, Ping), SNOWROLL_METHOD(CallProbe, Count),
-                   SNOWROLL_METHOD(CallProbe, Scale), SNOWROLL_METHOD(CallProbe, Say)})
+                   SNOWROLL_METHOD(CallProbe, Scale), SNOWROLL_METHOD(CallProbe, Say), SNOWROLL_METHOD(CallProbe, Aim)})
 
 namespace {
 
@@ -67,6 +69,42 @@ TEST_F(UiModelTest, ButtonRunsItsCallsWithArgumentsReadAsTheMethodNeeds) {
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping", "Count 3", "Scale 0.500000", "Say hi"}));
     EXPECT_TRUE(log.ContainsError("needs a whole number, not \"three\""));
     EXPECT_TRUE(log.ContainsError("no component method named \"Missing\""));
+}
+
+TEST_F(UiModelTest, ACallPassesItsObjectToMethodsThatTakeOne) {
+    GameObject& flag = Make("Flag");
+    GameObject& doomed = Make("Doomed");
+    Button& button = Make("Button").AddComponent<Button>();
+    button.onClick = {{target, "", "Aim", "", &flag},
+                      {target, "", "Aim", ""},
+                      {target, "", "Aim", "", &doomed},
+                      {target, "", "Ping", "", &flag}};
+    GameObject::Destroy(&doomed);
+    Frames(1);
+    LogCapture log;
+    EXPECT_TRUE(button.Click());
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Aim Flag", "Ping"}));
+    EXPECT_TRUE(log.ContainsError("\"Aim\" on Target needs an object"));
+    EXPECT_EQ(log.ErrorCount(), 2);
+
+    // A delayed call by name has no object to pass: an error, not a crash.
+    probe->Invoke("Aim", 0);
+    Frames(2);
+    EXPECT_TRUE(log.ContainsError("a method that takes an object was called without one"));
+    EXPECT_EQ(probe->calls.size(), 2u);
+}
+
+TEST(BoundCallSceneTest, TheObjectArgumentIsWrittenAsAReference) {
+    const SceneData data = ParseSceneData(R"({"objects": [
+        {"name": "Probe", "components": [{"type": "CallProbe"}]},
+        {"name": "Flag"},
+        {"name": "Button", "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": {"ref": "Probe"}, "method": "Aim", "objectArgument": {"ref": "Flag"}}]}}]}]})",
+                                          "Bound.json", "Bound");
+    ASSERT_TRUE(data.ok()) << data.errors.front();
+    const auto& calls = data.roots[2]->GetComponent<Button>()->onClick;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].objectArgument.Get(), data.roots[1].get());
 }
 
 TEST_F(UiModelTest, AButtonCanHideItsOwnPanelAndTheCallsAfterStillRun) {
