@@ -43,6 +43,10 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return out;
 }
 
+void ReportMissingObject(const Behaviour& self) {
+    Log::Error("{} on {}: a method that takes an object was called without one", self.Type().name, self.name());
+}
+
 namespace detail {
 
 const ValueType& MakeValueType(ValueKind kind, const char* name) {

@@ -65,11 +65,13 @@ struct FieldInfo {
     void* (*address)(void* self);  // self is the exact class the field belongs to
 };
 
+// A method takes nothing, a number, a text or an object (GameObject&).
 struct MethodArg {
-    enum class Kind { None, Int, Float, String } kind = Kind::None;
+    enum class Kind { None, Int, Float, String, Object } kind = Kind::None;
     int i = 0;
     float f = 0;
     std::string s;
+    GameObject* object = nullptr;
 };
 
 struct MethodInfo {
@@ -228,13 +230,19 @@ template <typename C, typename R, typename A>
 struct MethodTraits<R (C::*)(A)> {
     using Class = C;
     using Arg = std::decay_t<A>;
-    static constexpr MethodArg::Kind kArg = std::is_same_v<Arg, int>     ? MethodArg::Kind::Int
-                                            : std::is_same_v<Arg, float> ? MethodArg::Kind::Float
-                                                                         : MethodArg::Kind::String;
+    static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> || std::is_same_v<Arg, std::string> ||
+                      std::is_same_v<A, GameObject&>,
+                  "a method called by name takes an int, a float, a string or a GameObject&");
+    static constexpr MethodArg::Kind kArg = std::is_same_v<Arg, int>         ? MethodArg::Kind::Int
+                                            : std::is_same_v<Arg, float>     ? MethodArg::Kind::Float
+                                            : std::is_same_v<A, GameObject&> ? MethodArg::Kind::Object
+                                                                             : MethodArg::Kind::String;
 };
 
 // A method's result is dropped, except that a routine is started on the object.
 void StartMethodRoutine(Behaviour& self, class Routine routine);
+// A method that takes an object was called without one (a delayed call by name).
+void ReportMissingObject(const Behaviour& self);
 
 template <auto Method>
 MethodInfo MakeMethod(const char* name) {
@@ -255,7 +263,12 @@ MethodInfo MakeMethod(const char* name) {
                               invoke(arg.i);
                           else if constexpr (Traits::kArg == MethodArg::Kind::Float)
                               invoke(arg.f);
-                          else
+                          else if constexpr (Traits::kArg == MethodArg::Kind::Object) {
+                              if (arg.object)
+                                  invoke(*arg.object);
+                              else
+                                  ReportMissingObject(b);
+                          } else
                               invoke(arg.s);
                       }};
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/support/PlayerRunnerFixture.h"
 #include "player/QuorvelAnimationCharacter.h"
 
@@ -287,22 +289,39 @@ TEST_F(PlayerControllerTest, NothingMovesOrGrowsWhilePausedButTheBallStillHides)
     EXPECT_FALSE(player.SnowBallRenderer->isVisible());
 }
 
-TEST_F(PlayerControllerTest, ProtectionSwapsTheLookUntilTheLastOneEnds) {
-    PlayerController& player = Player(2);
-    const Material own = player.SnowBallRenderer->material;
-    player.StartRoutine(player.MakeSnowBallProtected());
-    EXPECT_FALSE(player.CanBreakable);
-    EXPECT_EQ(player.SnowBallRenderer->material, player.ColorfulMat);
-
-    RunFor(5, kStep);
-    player.StartRoutine(player.MakeSnowBallProtected());
-    RunFor(5.02, kStep);
-    EXPECT_FALSE(player.CanBreakable);
-    EXPECT_EQ(player.SnowBallRenderer->material, player.ColorfulMat);
-
-    RunFor(5, kStep);
-    EXPECT_TRUE(player.CanBreakable);
-    EXPECT_EQ(player.SnowBallRenderer->material, own);
+TEST_F(PlayerControllerTest, EachProtectionEndsAfterTenSecondsWithTheBallsOwnLook) {
+    struct Check {
+        double at;
+        bool breakable, colourful;
+    };
+    struct Case {
+        std::vector<double> starts;
+        std::vector<Check> checks;
+    };
+    const Case cases[] = {
+        {{0}, {{0.1, false, true}, {9.9, false, true}, {10.1, true, false}}},
+        // The second protection keeps the look from before the first; the first still ends at 10 s.
+        {{0, 5}, {{5.1, false, true}, {9.9, false, true}, {10.1, true, false}, {15.1, true, false}}},
+        {{0, 5, 12}, {{12.1, false, true}, {15.1, true, false}, {22.1, true, false}}},
+    };
+    for (const Case& c : cases) {
+        PlayerController& player = Player(2);
+        const Material own = player.SnowBallRenderer->material;
+        const double t0 = world->clock().time;
+        size_t next = 0;
+        for (const Check& check : c.checks) {
+            for (; next < c.starts.size() && c.starts[next] <= check.at; ++next) {
+                RunFor(t0 + c.starts[next] - world->clock().time, kStep);
+                player.StartRoutine(player.MakeSnowBallProtected());
+            }
+            RunFor(t0 + check.at - world->clock().time, kStep);
+            EXPECT_EQ(player.CanBreakable, check.breakable) << c.starts.size() << " protections, at " << check.at;
+            EXPECT_EQ(player.SnowBallRenderer->material.name, (check.colourful ? player.ColorfulMat : own).name)
+                << c.starts.size() << " protections, at " << check.at;
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 struct ViewPointCase {
