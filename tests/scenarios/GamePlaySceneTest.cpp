@@ -80,7 +80,7 @@ TEST(GamePlaySceneTest, NameEntryReachesTheLabelAndTheStore) {
     options.seconds = 1;
     options.sample = 0.9;
     options.watches = {"Player/Name.TextMesh.text", "Canvas/LevelNumberText.Text.text"};
-    options.prefInts = {{"LevelNumber", 4}};
+    options.prefInts = {"LevelNumber=4"};
     const auto run = test::RunSimToTrace(options, "0.5 text NameField ada\n");
     ASSERT_EQ(run.exitCode, 0);
     std::string name, level;
