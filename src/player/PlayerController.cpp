@@ -60,6 +60,8 @@ void PlayerController::Move() {
     Transform& racer = mover.transform();
     const float h = Time::deltaTime();
     const float drag = Drag();
+    // The ball keeps the racer off the walls only while there is a ball.
+    mover.companionActive = IsSnowBallExist;
 
     // 1. The fall value: reset on the ground, growing downwards in the air.
     if (mover.isGrounded())

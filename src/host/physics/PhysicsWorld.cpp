@@ -46,6 +46,15 @@ bool LayersMeet(const uint32_t* masks, int a, int b) {
     return (masks[a] >> b) & 1u;
 }
 
+// What may stop a sweep made for a mover: a solid collider outside the mover's
+// hierarchy, on a layer that meets the mover's and lies in the mask.
+struct SweepFilter {
+    const GameObject* ownRoot = nullptr;
+    int layer = 0;
+    uint32_t mask = ~0u;
+    const uint32_t* layerMasks = nullptr;
+};
+
 }  // namespace
 
 // The fields a step reads first, the Bullet objects last.
@@ -119,6 +128,7 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<btCapsuleShape> sweepShape;
     float sweepRadius = -1, sweepHalfHeight = -1;
+    std::unique_ptr<btSphereShape> sweepSphere;
 
     bool LayersMeet(int a, int b) const { return snowroll::LayersMeet(layerMasks, a, b); }
     bool CanReport(const Body& a, const Body& b) const {
@@ -133,6 +143,9 @@ struct PhysicsWorld::Impl {
     void MarkMoved();
     void UpdateShape(Body& body);
     void CollectCandidates();
+    SweepFilter FilterFor(const CharacterController& mover, uint32_t mask) const;
+    bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& from, const Vector3& to,
+               const Vector3& reach, const SweepFilter& filter, SweepHit& hit);
     void Deliver(ReportKind kind, Collider& self, Collider& other);
     static void Tell(ReportKind kind, Behaviour& listener, Collider& other);
 };
@@ -148,12 +161,17 @@ struct CollectInBox : btBroadphaseAabbCallback {
     }
 };
 
-// The closest solid surface a capsule sweep runs into, ignoring the mover's own
-// hierarchy, triggers and surfaces it moves along or away from.
+bool Stops(const SweepFilter& filter, const Body& body) {
+    const int layer = body.collider->layer;
+    const bool inMask = layer < 0 || layer >= kLayers || ((filter.mask >> layer) & 1u);
+    return body.inWorld && !body.collider->isTrigger && body.root != filter.ownRoot && inMask &&
+           LayersMeet(filter.layerMasks, filter.layer, layer);
+}
+
+// The closest surface a sweep runs into that the filter lets stop it, ignoring
+// surfaces it moves along or away from.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    const GameObject* ownRoot = nullptr;
-    int layer = 0;
-    const uint32_t* layerMasks = nullptr;
+    SweepFilter filter;
     Bounds swept;
     btVector3 direction;
     const Body* best = nullptr;
@@ -162,8 +180,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* body = static_cast<const Body*>(object->getUserPointer());
-        return body && body->inWorld && !body->collider->isTrigger && body->root != ownRoot &&
-               LayersMeet(layerMasks, layer, body->collider->layer) && physics::MayTouchBox(swept, body->shape);
+        return body && Stops(filter, *body) && physics::MayTouchBox(swept, body->shape);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -442,6 +459,30 @@ void PhysicsWorld::Sync(Collider& collider) {
     if (collider.body_ && collider.body_->inWorld) impl_->Place(*collider.body_, rootsEpoch_);
 }
 
+SweepFilter PhysicsWorld::Impl::FilterFor(const CharacterController& mover, uint32_t mask) const {
+    return {&mover.gameObject().root(), mover.layer, mask, layerMasks};
+}
+
+bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& from,
+                               const Vector3& to, const Vector3& reach, const SweepFilter& filter, SweepHit& hit) {
+    SweepCallback callback;
+    callback.filter = filter;
+    const float length = glm::length(to - from);
+    callback.direction = ToBt(length > 0 ? (to - from) / length : Vector3(0));
+    // The box the sweep covers, a little grown: the broadphase's boxes are
+    // loose, this one lets the narrowphase skip what the shape cannot reach.
+    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    collisionWorld.convexSweepTest(&shape, ToBt(from, rotation), ToBt(to, rotation), callback);
+    if (!callback.best) return false;
+    hit.collider = callback.best->collider;
+    hit.fraction = callback.m_closestHitFraction;
+    hit.point = FromBt(callback.point);
+    hit.normal = glm::normalize(FromBt(callback.normal));
+    hit.top = callback.best->shape.bounds().max().y;
+    return true;
+}
+
 bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
                                 const Vector3& to, SweepHit& hit) {
     Impl& impl = *impl_;
@@ -451,26 +492,38 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
         impl.sweepRadius = r;
         impl.sweepHalfHeight = capsule.halfHeight;
     }
-    SweepCallback callback;
-    callback.ownRoot = &mover.gameObject().root();
-    callback.layer = mover.layer;
-    callback.layerMasks = impl.layerMasks;
-    const float length = glm::length(to - from);
-    callback.direction = ToBt(length > 0 ? (to - from) / length : Vector3(0));
-    // The box the sweep covers, a little grown: the broadphase's boxes are
-    // loose, this one lets the narrowphase skip what the capsule cannot reach.
     const Vector3 reach = glm::abs(capsule.AxisDirection()) * capsule.halfHeight + Vector3(r + 0.01f);
-    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
-    callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-    impl.collisionWorld.convexSweepTest(impl.sweepShape.get(), ToBt(from, capsule.rotation), ToBt(to, capsule.rotation),
-                                        callback);
-    if (!callback.best) return false;
-    hit.collider = callback.best->collider;
-    hit.fraction = callback.m_closestHitFraction;
-    hit.point = FromBt(callback.point);
-    hit.normal = glm::normalize(FromBt(callback.normal));
-    hit.top = callback.best->shape.bounds().max().y;
-    return true;
+    return impl.Sweep(*impl.sweepShape, capsule.rotation, from, to, reach, impl.FilterFor(mover, ~0u), hit);
+}
+
+bool PhysicsWorld::SweepSphere(const CharacterController& mover, float radius, const Vector3& from, const Vector3& to,
+                               uint32_t layerMask, SweepHit& hit) {
+    Impl& impl = *impl_;
+    const float r = std::max(radius, kMinDimension);
+    if (!impl.sweepSphere)
+        impl.sweepSphere = std::make_unique<btSphereShape>(r);
+    else if (impl.sweepSphere->getRadius() != r)
+        impl.sweepSphere->setUnscaledRadius(r);
+    return impl.Sweep(*impl.sweepSphere, Quaternion(1, 0, 0, 0), from, to, Vector3(r + 0.01f),
+                      impl.FilterFor(mover, layerMask), hit);
+}
+
+bool PhysicsWorld::DeepestOverlap(const CharacterController& mover, const Vector3& centre, float radius,
+                                  uint32_t layerMask, SphereOverlap& overlap) {
+    Impl& impl = *impl_;
+    const SweepFilter filter = impl.FilterFor(mover, layerMask);
+    impl.found.clear();
+    CollectInBox collect;
+    collect.out = &impl.found;
+    impl.broadphase.aabbTest(ToBt(centre - Vector3(radius)), ToBt(centre + Vector3(radius)), collect);
+    overlap = {};
+    for (const Body* body : impl.found) {
+        if (!Stops(filter, *body)) continue;
+        Vector3 normal;
+        const float depth = physics::SphereDepth(centre, radius, body->shape, normal);
+        if (depth > overlap.depth) overlap = {body->collider, normal, depth};
+    }
+    return overlap.collider != nullptr;
 }
 
 // ---- the step -------------------------------------------------------------------

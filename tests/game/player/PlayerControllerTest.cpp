@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/support/PlayerRunnerFixture.h"
@@ -83,6 +85,52 @@ TEST_F(PlayerControllerTest, TheFingerSteersTheRacerAndLiftingItStands) {
     Steps(25);
     EXPECT_NEAR(glm::distance(Position(player), released), 0, 1e-4);
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), size);
+}
+
+// A wall on the walls' layer whose face is at x = 5.5.
+void BuildRightWall() {
+    GameObject& wall = GameObject::Create("RightWall");
+    wall.transform().SetPosition({6, 2, 0});
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = {1, 6, 400};
+    box.layer = test::kWallLayer;
+}
+
+// Steering at 45 degrees into the wall: the growing ball never reaches into
+// it, and racer and ball slide on along it.
+TEST_F(PlayerControllerTest, SteeredIntoAWallTheBallSlidesAlongItNeverInside) {
+    BuildRightWall();
+    PlayerController& player = Player(1);
+    input->DragDistance = 1;
+    input->ViewAngle = 315;
+    const SphereCollider* ball = player._charController->companion.Get();
+    ASSERT_NE(ball, nullptr);
+    float closest = 1e9f;
+    for (int step = 0; step < 250; ++step) {
+        Steps(1);
+        const WorldShape sphere = ball->worldShape();
+        closest = std::min(closest, 5.5f - (sphere.position.x + sphere.radius));
+    }
+    EXPECT_GE(closest, 0.5f * player._charController->skinWidth);
+    EXPECT_GT(player.GetSnowBallSize(), 2.5f);
+    const Vector3 velocity = player._charController->velocity();
+    EXPECT_NEAR(velocity.z, 5 * std::cos(45 * math::Deg2Rad), 0.05f);
+    EXPECT_NEAR(velocity.x, 0, 0.01f);
+}
+
+// With no ball and no growth to bring one back, nothing is pushed ahead: the
+// racer walks right up to the wall.
+TEST_F(PlayerControllerTest, WithoutABallTheRacerWalksUpToTheWall) {
+    BuildRightWall();
+    PlayerController& player = Player(0.3f);
+    player.CanGenerateSnowBall = false;
+    input->DragDistance = 1;
+    input->ViewAngle = 270;
+    Steps(100);
+    EXPECT_FALSE(player.IsSnowBallExist);
+    const CharacterController& mover = *player._charController;
+    EXPECT_GE(Position(player).x, 5.5f - mover.radius - mover.skinWidth - 0.01f);
+    EXPECT_LE(Position(player).x, 5.5f - mover.radius);
 }
 
 TEST_F(PlayerControllerTest, AWalkingBallApproachesTheLargestSizeAndNeverPassesIt) {
