@@ -241,11 +241,12 @@ TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
 
 // Brackets and numbers inside text are neither nesting nor numbers.
 TEST_F(SceneTest, TextMayHoldAnyBracketsAndNumbers) {
-    const std::string text = "\\\"" + Repeat("[{", 300) + " 1e400 -1e999";
+    // Each text starts as a std::string: GCC 12 at -O3 wrongly warns that a literal put in front may overlap.
+    const std::string text = std::string("\\\"") + Repeat("[{", 300) + " 1e400 -1e999";
     const SceneData data =
         ParseSceneData(WithProbe(R"("text": ")" + text + R"(", "speed": 1e-400)"), "Text.json", "Text", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
-    EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, "\"" + Repeat("[{", 300) + " 1e400 -1e999");
+    EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, std::string("\"") + Repeat("[{", 300) + " 1e400 -1e999");
 }
 
 // An override writes over references the template already set: a longer list
