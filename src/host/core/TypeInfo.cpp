@@ -52,9 +52,7 @@ namespace detail {
 const ValueType& MakeValueType(ValueKind kind, const char* name) {
     static std::map<std::string, std::unique_ptr<ValueType>> cache;
     auto& slot = cache[name];
-    if (!slot)
-        slot = std::make_unique<ValueType>(
-            ValueType{kind, name, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    if (!slot) slot = std::make_unique<ValueType>(ValueType{.kind = kind, .name = name});
     return *slot;
 }
 

@@ -2,16 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
-#include "host/core/World.h"
 #include "host/scene/AssetPath.h"
 #include "host/scene/SceneText.h"
 
@@ -49,6 +50,24 @@ struct Context {
     std::string field;
     std::shared_ptr<Scope> scope;
 };
+
+// The keys each part of a file may have; any other key is an error.
+constexpr std::string_view kSceneKeys[] = {"objects"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                            "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template", "name",  "tag",       "active",     "position",
+                                              "rotation", "scale", "overrides", "components", "children"};
+constexpr std::string_view kComponentKeys[] = {"type", "fields", "enabled"};
+// What ApplyObjectKeys sets; an override's other keys rename the object or name its components.
+constexpr std::string_view kAppliedKeys[] = {"tag", "active", "position", "rotation", "scale"};
+
+bool IsOneOf(std::string_view key, std::span<const std::string_view> keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
 
 bool TooLargeForDouble(double d) { return !(std::abs(d) < std::numeric_limits<double>::max()); }
 
@@ -135,6 +154,12 @@ public:
         errors.push_back(line + ": " + what);
     }
 
+    // One error for each key of j that is not among the known ones.
+    void CheckKeys(const json& j, std::span<const std::string_view> known, const Context& c) {
+        for (const auto& [key, value] : j.items())
+            if (!IsOneOf(key, known)) Error(c, fmt::format("unknown key \"{}\"", key));
+    }
+
     std::unique_ptr<GameObject> BuildObject(const json& j, const std::string& parentPath, const Context& outer) {
         if (!j.is_object()) {
             Error(outer, "an object must be a JSON object, got " + Describe(j));
@@ -158,13 +183,8 @@ private:
 
     std::unique_ptr<GameObject> BuildPlainObject(const json& j, const std::string& parentPath, const Context& outer) {
         const std::string name = StringOr(j, "name", "GameObject");
-        Context c{outer.file, parentPath.empty() ? name : parentPath + "/" + name, "", outer.scope};
-        for (const auto& [key, value] : j.items()) {
-            static const char* kKeys[] = {"name",     "tag",   "active",     "position",
-                                          "rotation", "scale", "components", "children"};
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-                Error(c, fmt::format("unknown key \"{}\"", key));
-        }
+        const Context c{outer.file, JoinPath(parentPath, name), "", outer.scope};
+        CheckKeys(j, kObjectKeys, c);
         CheckName(j, c);
         auto object = std::make_unique<GameObject>(name);
         ApplyObjectKeys(*object, j, c);
@@ -178,19 +198,22 @@ private:
 
     // The components and children an object or a template instance lists.
     void BuildContents(GameObject& object, const json& j, const Context& c) {
-        if (j.contains("components")) {
-            if (!j["components"].is_array())
-                Error(c, "\"components\" must be an array");
-            else
-                for (const auto& cj : j["components"]) BuildComponent(object, cj, c);
+        ForEachIn(j, "components", c, [&](const json& cj) { BuildComponent(object, cj, c); });
+        ForEachIn(j, "children", c, [&](const json& child) {
+            if (auto built = BuildObject(child, c.objectPath, c)) object.AdoptChild(std::move(built));
+        });
+    }
+
+    // Each element of the array under `key`, if j has that key.
+    template <typename Each>
+    void ForEachIn(const json& j, const char* key, const Context& c, Each&& each) {
+        const auto it = j.find(key);
+        if (it == j.end()) return;
+        if (!it->is_array()) {
+            Error(c, fmt::format("\"{}\" must be an array", key));
+            return;
         }
-        if (j.contains("children")) {
-            if (!j["children"].is_array())
-                Error(c, "\"children\" must be an array");
-            else
-                for (const auto& child : j["children"])
-                    if (auto built = BuildObject(child, c.objectPath, c)) object.AdoptChild(std::move(built));
-        }
+        for (const auto& element : *it) each(element);
     }
 
     // A reference slot to fill once the whole file is built.
@@ -267,9 +290,7 @@ private:
             Error(c, fmt::format("unknown component type \"{}\"", typeName));
             return;
         }
-        for (const auto& [key, value] : cj.items())
-            if (key != "type" && key != "fields" && key != "enabled")
-                Error(WithField(c, typeName), fmt::format("unknown key \"{}\"", key));
+        CheckKeys(cj, kComponentKeys, WithField(c, typeName));
         Behaviour& component = object.AddComponent(type->create());
         if (cj.contains("enabled")) {
             if (cj["enabled"].is_boolean())
@@ -286,14 +307,20 @@ private:
             Error(WithField(c, type.name), "\"fields\" must be an object");
             return;
         }
-        void* self = type.self(&component);
-        for (const auto& [key, value] : fields.items()) {
-            const FieldInfo* field = type.FindField(key);
-            if (!field) {
-                Error(WithField(c, type.name + "." + key), "unknown field");
-                continue;
-            }
-            SetValue(*field->type, field->address(self), value, WithField(c, type.name + "." + key));
+        SetFieldsOf(type.fields, type.self(&component), fields, type.name, c);
+    }
+
+    // Each key of v written to the field of that name, in a component or a
+    // record at `self`; `owner` names the fields in error lines.
+    void SetFieldsOf(const std::vector<FieldInfo>& fields, void* self, const json& v, const std::string& owner,
+                     const Context& c) {
+        for (const auto& [key, value] : v.items()) {
+            const Context here = WithField(c, owner + "." + key);
+            const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+            if (field == fields.end())
+                Error(here, "unknown field");
+            else
+                SetValue(*field->type, field->address(self), value, here);
         }
     }
 
@@ -447,16 +474,7 @@ private:
                     Error(c, fmt::format("expected an object ({}), got {}", type.name, Describe(v)));
                     return;
                 }
-                for (const auto& [key, value] : v.items()) {
-                    const FieldInfo* field = nullptr;
-                    for (const auto& f : *type.fields)
-                        if (f.name == key) field = &f;
-                    if (!field) {
-                        Error(WithField(c, c.field + "." + key), "unknown field");
-                        continue;
-                    }
-                    SetValue(*field->type, field->address(address), value, WithField(c, c.field + "." + key));
-                }
+                SetFieldsOf(*type.fields, address, v, c.field, c);
                 return;
             }
         }
@@ -510,17 +528,12 @@ private:
                                                       const Context& outer) {
         const std::string templateName = StringOr(j, "template", "");
         const std::string instanceName = StringOr(j, "name", templateName);
-        Context c{outer.file, parentPath.empty() ? instanceName : parentPath + "/" + instanceName, "", outer.scope};
+        const Context c{outer.file, JoinPath(parentPath, instanceName), "", outer.scope};
         if (templateName.empty()) {
             Error(c, "\"template\" must name a template");
             return nullptr;
         }
-        for (const auto& [key, value] : j.items()) {
-            static const char* kKeys[] = {"template", "name",  "tag",       "active",     "position",
-                                          "rotation", "scale", "overrides", "components", "children"};
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-                Error(c, fmt::format("unknown key \"{}\"", key));
-        }
+        CheckKeys(j, kInstanceKeys, c);
         if (std::find(templateStack_.begin(), templateStack_.end(), templateName) != templateStack_.end() ||
             templateStack_.size() >= kMaxTemplateDepth) {
             Error(c, fmt::format("template \"{}\" contains itself", templateName));
@@ -564,7 +577,7 @@ private:
         }
         for (const auto& [relative, entry] : overrides.items()) {
             GameObject* target = relative.empty() ? &instance : instance.FindChild(relative);
-            Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + relative, "", c.scope};
+            const Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + relative, "", c.scope};
             if (!target) {
                 Error(here, "no object at this path inside the template");
                 continue;
@@ -575,8 +588,7 @@ private:
             }
             ApplyObjectKeys(*target, entry, here);
             for (const auto& [key, value] : entry.items()) {
-                if (key == "tag" || key == "active" || key == "position" || key == "rotation" || key == "scale")
-                    continue;
+                if (IsOneOf(key, kAppliedKeys)) continue;
                 if (key == "name") {
                     if (value.is_string())
                         target->SetName(value.get<std::string>());
@@ -603,15 +615,14 @@ private:
 
 GameObject* FindUnder(GameObject* root, std::string_view rest) { return rest.empty() ? root : root->FindChild(rest); }
 
-GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
+GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr<GameObject>>& sceneRoots,
+                        LastingObjects lasting) {
     const size_t slash = ref.path.find('/');
     const std::string_view first = std::string_view(ref.path).substr(0, slash);
     const std::string_view rest =
         slash == std::string::npos ? std::string_view{} : std::string_view(ref.path).substr(slash + 1);
     if (ref.persistent) {
-        World* world = World::Current();
-        if (!world) return nullptr;
-        for (const auto& root : world->PersistentScene().roots)
+        for (const auto& root : lasting)
             if (root->name() == first && !root->isDestroyed())
                 if (GameObject* found = FindUnder(root.get(), rest)) return found;
         return nullptr;
@@ -623,10 +634,11 @@ GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr
     return nullptr;
 }
 
-void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameObject>>& roots) {
+void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameObject>>& roots,
+                       LastingObjects lasting) {
     for (const PendingRef& ref : builder.refs) {
         if (!ref.slot) continue;
-        GameObject* object = ResolvePath(ref, roots);
+        GameObject* object = ResolvePath(ref, roots, lasting);
         if (!object) {
             builder.errors.push_back(fmt::format("{}: dangling reference: no object at \"{}\"{}", ref.where, ref.path,
                                                  ref.persistent ? " among the lasting objects" : ""));
@@ -659,28 +671,28 @@ void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameO
 }
 
 void BuildScene(Builder& builder, const json& document, const Context& top,
-                std::vector<std::unique_ptr<GameObject>>& roots) {
+                std::vector<std::unique_ptr<GameObject>>& roots, LastingObjects lasting) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         builder.Error(top, "a scene file is an object with an \"objects\" array");
         return;
     }
-    for (const auto& [key, value] : document.items())
-        if (key != "objects") builder.Error(top, fmt::format("unknown key \"{}\"", key));
+    builder.CheckKeys(document, kSceneKeys, top);
     for (const auto& object : document["objects"])
         if (auto built = builder.BuildObject(object, "", top)) roots.push_back(std::move(built));
-    ResolveReferences(builder, roots);
+    ResolveReferences(builder, roots, lasting);
 }
 
 }  // namespace
 
-SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std::string_view sceneName) {
+SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std::string_view sceneName,
+                         LastingObjects lasting) {
     SceneData data;
     data.name = std::string(sceneName);
     Builder builder;
     if (const auto document = ParseFile(text, std::string(fileLabel), builder.errors)) {
         const Context top{std::string(fileLabel), "", "", nullptr};
         try {
-            BuildScene(builder, *document, top, data.roots);
+            BuildScene(builder, *document, top, data.roots, lasting);
         } catch (const json::exception& e) {
             builder.Error(top, fmt::format("unreadable value: {}", e.what()));
         }
@@ -690,7 +702,7 @@ SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std:
     return data;
 }
 
-SceneData LoadSceneData(std::string_view sceneName) {
+SceneData LoadSceneData(std::string_view sceneName, LastingObjects lasting) {
     const auto path = SceneFilePath(sceneName);
     const auto text = ReadFile(path);
     if (!text) {
@@ -699,7 +711,7 @@ SceneData LoadSceneData(std::string_view sceneName) {
         data.errors.push_back(fmt::format("scene {}: no scene file at {}", sceneName, path.string()));
         return data;
     }
-    return ParseSceneData(*text, std::string(sceneName) + ".json", sceneName);
+    return ParseSceneData(*text, std::string(sceneName) + ".json", sceneName, lasting);
 }
 
 }  // namespace snowroll

@@ -95,7 +95,7 @@ void SceneManager::BeginFrame() {
         // A background load reads this frame and opens from the next one on.
         if (!request.read) {
             Log::Info("scene {}: loading", request.name);
-            request.data = LoadSceneData(request.name);
+            request.data = LoadSceneData(request.name, world_.PersistentScene().roots);
             request.read = true;
             if (!request.data.ok()) {
                 for (const auto& line : request.data.errors) Log::Error(line);

@@ -111,7 +111,7 @@ TEST_F(SceneTest, FieldsOfEveryKindAndReferencesLoad) {
       {"template": "Coin", "name": "Coin1", "position": [0, 0, 10],
        "overrides": {"": {"Probe": {"speed": 9}}, "Glow": {"active": false}}}
     ]})",
-                                          "Test.json", "Test");
+                                          "Test.json", "Test", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
     ASSERT_EQ(data.roots.size(), 3u);
     GameObject& player = *data.roots[0];
@@ -231,7 +231,7 @@ TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 200));
-        const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad");
+        const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad", {});
         EXPECT_FALSE(data.ok());
         EXPECT_TRUE(data.roots.empty());
         ASSERT_EQ(data.errors.size(), 1u) << (data.errors.empty() ? "" : data.errors.front());
@@ -241,11 +241,12 @@ TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
 
 // Brackets and numbers inside text are neither nesting nor numbers.
 TEST_F(SceneTest, TextMayHoldAnyBracketsAndNumbers) {
-    const std::string text = "\\\"" + Repeat("[{", 300) + " 1e400 -1e999";
+    // Each text starts as a std::string: GCC 12 at -O3 wrongly warns that a literal put in front may overlap.
+    const std::string text = std::string("\\\"") + Repeat("[{", 300) + " 1e400 -1e999";
     const SceneData data =
-        ParseSceneData(WithProbe(R"("text": ")" + text + R"(", "speed": 1e-400)"), "Text.json", "Text");
+        ParseSceneData(WithProbe(R"("text": ")" + text + R"(", "speed": 1e-400)"), "Text.json", "Text", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
-    EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, "\"" + Repeat("[{", 300) + " 1e400 -1e999");
+    EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, std::string("\"") + Repeat("[{", 300) + " 1e400 -1e999");
 }
 
 // An override writes over references the template already set: a longer list
@@ -260,7 +261,7 @@ TEST_F(SceneTest, OverriddenReferencesPointWhereTheOverrideSays) {
       {"template": "Bag", "name": "Short", "overrides": {"": {"Probe": {"items": [{"ref": "Short/C"}],
           "point": {"ref": "Short/A"}}}}}
     ]})",
-                                          "Bags.json", "Bags");
+                                          "Bags.json", "Bags", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
     const GameObject& longBag = *data.roots[0];
     const Probe& l = *longBag.GetComponent<Probe>();
@@ -275,6 +276,29 @@ TEST_F(SceneTest, OverriddenReferencesPointWhereTheOverrideSays) {
     EXPECT_EQ(s.items[0].Get(), shortBag.FindChild("C"));
     EXPECT_EQ(s.target.Get(), shortBag.FindChild("A"));
     EXPECT_EQ(s.point.Get(), &shortBag.FindChild("A")->transform());
+}
+
+// References to lasting objects are looked up among the roots the caller
+// passes in, never among those of whichever world happens to be current.
+TEST_F(SceneTest, LastingReferencesResolveAmongTheObjectsPassedIn) {
+    GameObject& worldAds = Make("Ads");
+    Make("Banner", &worldAds);
+    GameObject::DontDestroyOnLoad(worldAds);
+    std::vector<std::unique_ptr<GameObject>> lasting;
+    lasting.push_back(std::make_unique<GameObject>("Sound"));
+    lasting.push_back(std::make_unique<GameObject>("Ads"));
+    lasting[1]->AdoptChild(std::make_unique<GameObject>("Banner"));
+    const std::string text = WithProbe(R"("target": {"persistent": "Ads/Banner"})");
+
+    const SceneData found = ParseSceneData(text, "Hud.json", "Hud", lasting);
+    ASSERT_TRUE(found.ok()) << found.errors.front();
+    EXPECT_EQ(found.roots[0]->GetComponent<Probe>()->target.Get(), lasting[1]->FindChild("Banner"));
+
+    const SceneData none = ParseSceneData(text, "Hud.json", "Hud", {});
+    ASSERT_EQ(none.errors.size(), 1u);
+    EXPECT_EQ(none.errors.front(),
+              "scene Hud.json: A: Probe.target: dangling reference: no object at \"Ads/Banner\" among the lasting "
+              "objects");
 }
 
 TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {

@@ -100,7 +100,7 @@ TEST(BoundCallSceneTest, TheObjectArgumentIsWrittenAsAReference) {
         {"name": "Flag"},
         {"name": "Button", "components": [{"type": "Button", "fields": {"onClick": [
             {"target": {"ref": "Probe"}, "method": "Aim", "objectArgument": {"ref": "Flag"}}]}}]}]})",
-                                          "Bound.json", "Bound");
+                                          "Bound.json", "Bound", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
     const auto& calls = data.roots[2]->GetComponent<Button>()->onClick;
     ASSERT_EQ(calls.size(), 1u);
