@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "host/core/Log.h"
 
@@ -405,9 +406,21 @@ void World::RunPhysicsStep() {
     clock_.inPhysicsStep = false;
 }
 
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        Log::Error("time: a time scale of {} is refused; it stays {}", scale, clock_.timeScale);
+        return;
+    }
+    clock_.timeScale = scale;
+}
+
 void World::Tick(float realDeltaSeconds) {
     // 1. Scene changes and the clock.
     ++clock_.frameCount;
+    if (!std::isfinite(realDeltaSeconds)) {
+        Log::Error("time: a frame of {} s counts as 0 s", realDeltaSeconds);
+        realDeltaSeconds = 0;
+    }
     clock_.unscaledDeltaTime = std::max(0.0f, realDeltaSeconds);
     clock_.unscaledTime += clock_.unscaledDeltaTime;
     const float scaled = clock_.unscaledDeltaTime * clock_.timeScale;

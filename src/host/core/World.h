@@ -86,7 +86,8 @@ public:
     // Runs one frame with the given real duration in seconds.
     void Tick(float realDeltaSeconds);
     const Clock& clock() const { return clock_; }
-    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+    // A scale that is negative or not finite is an error and leaves the scale as it was.
+    void SetTimeScale(float scale);
 
     // ---- scenes
     Scene& CreateScene(std::string name);
