@@ -275,6 +275,8 @@ void World::Resume(RoutineState& state) {
         state.root.destroy();
         state.root = {};
         routinesById_.erase(state.id);
+    } else if (state.cutAt) {
+        Cut(state, state.cutAt);
     }
 }
 
@@ -313,10 +315,45 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Behaviour& owner) {
-    std::vector<uint64_t> ids;
-    for (auto& state : routines_)
-        if (state->owner == &owner && !state->finished) ids.push_back(state->id);
-    for (uint64_t id : ids) StopRoutine(RoutineHandle{id});
+    StopRoutinesWhere([&](const Behaviour* b) { return b == &owner; });
+}
+
+template <typename Going>
+void World::StopRoutinesWhere(const Going& going) {
+    std::vector<Routine::Handle> chain;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.finished) continue;
+        if (going(state.owner)) {
+            StopRoutine(RoutineHandle{state.id});
+            continue;
+        }
+        // The outermost frame of the going behaviours' code, if any runs in this routine.
+        chain.clear();
+        for (Routine::Handle h = state.current; h; h = h.promise().continuation) chain.push_back(h);
+        Routine::Handle frame;
+        for (auto it = chain.rbegin(); it != chain.rend() && !frame; ++it)
+            if (*it == state.cutAt || (it->promise().owner && going(it->promise().owner))) frame = *it;
+        if (!frame || frame == state.cutAt) continue;
+        if (frame == state.root)
+            StopRoutine(RoutineHandle{state.id});
+        else if (state.running)
+            state.cutAt = frame;  // that code is running now: it ends at the routine's next wait
+        else
+            Cut(state, frame);
+    }
+}
+
+void World::Cut(RoutineState& state, Routine::Handle frame) {
+    // The awaited frame and all it awaits end; the awaiting frame goes on at the
+    // next frame, as if the awaited routine had returned.
+    const Routine::Handle awaiting = frame.promise().continuation;
+    *frame.promise().heldBy = {};
+    frame.destroy();
+    state.current = awaiting;
+    state.cutAt = {};
+    state.kind = WaitKind::Frame;
+    state.serial = static_cast<uint64_t>(clock_.frameCount);
 }
 
 bool World::IsRunning(RoutineHandle handle) const { return routinesById_.count(handle.id) != 0; }
@@ -329,6 +366,7 @@ void World::ResumeRoutines(WaitKind phase) {
     for (size_t i = 0; i < count; ++i) {
         RoutineState& state = *routines_[i];
         if (state.finished || state.running) continue;
+        const WaitKind kind = state.kind;
         bool due = false;
         switch (phase) {
             case WaitKind::Frame:
@@ -348,8 +386,8 @@ void World::ResumeRoutines(WaitKind phase) {
             default:
                 break;
         }
-        // A condition may have stopped this very routine.
-        if (due && !state.finished) Resume(state);
+        // A condition may have stopped this very routine, or ended what it awaited.
+        if (due && !state.finished && state.kind == kind) Resume(state);
     }
 }
 

@@ -64,7 +64,8 @@ struct RoutineState {
     uint64_t id = 0;
     Behaviour* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> current;
+    Routine::Handle current;  // the innermost frame: the one running or waiting
+    Routine::Handle cutAt;    // an awaited frame to end once this routine next waits
     WaitKind kind = WaitKind::None;
     double wakeTime = 0;
     uint64_t serial = 0;
@@ -164,6 +165,9 @@ private:
     void RunPhysicsStep();
     void ResumeRoutines(WaitKind phase);
     void Resume(RoutineState& state);
+    template <typename Going>
+    void StopRoutinesWhere(const Going& going);
+    void Cut(RoutineState& state, Routine::Handle frame);
     void RunDelayedCalls();
     void Compact();
     void DetachForDestroy(GameObject& object);
