@@ -15,6 +15,10 @@
 //   6. systems' Render
 //   7. routines waiting for the end of the frame
 //   8. deferred destroys (disabled, destroyed, then freed)
+//
+// A tree being destroyed (or a closing scene) is fixed when its destroy begins:
+// what OnDisable or OnDestroy creates in it, or adds to it, never comes to life
+// and is freed with it; nothing is moved into or out of it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +36,7 @@ struct Scene {
     std::string name;
     int handle = 0;
     bool persistent = false;
+    bool closing = false;  // its objects are being destroyed
     std::vector<std::unique_ptr<GameObject>> roots;
 };
 
@@ -99,6 +104,9 @@ public:
     Scene* FindScene(std::string_view name) const;
     // Destroys every object of the scene now (disabled, destroyed, freed) and closes it.
     void UnloadScene(Scene& scene);
+    // The same for several scenes at once: every object of them is disabled, then
+    // every one destroyed, then all are freed. The persistent scene stays open.
+    void UnloadScenes(const std::vector<Scene*>& scenes);
     // Puts a detached object tree into a scene: every object is created and
     // enabled, parent before child; Start comes before their first frame.
     GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> root);
@@ -168,9 +176,10 @@ private:
     template <typename Going>
     void StopRoutinesWhere(const Going& going);
     void Cut(RoutineState& state, Routine::Handle frame);
+    bool CanJoin(const GameObject& object) const;
     void RunDelayedCalls();
     void Compact();
-    void DetachForDestroy(GameObject& object);
+    void DetachForDestroy(const std::vector<GameObject*>& trees);
 
     struct DelayedCall {
         Behaviour* owner;
@@ -196,6 +205,7 @@ private:
     uint64_t endOfFrameSerial_ = 0;
     std::vector<DelayedCall> delayedCalls_;
 
+    bool destroying_ = false;  // a tree's destroy is under way
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Behaviour>> pendingComponentDestroys_;
 
