@@ -273,8 +273,8 @@ void PhysicsWorld::Impl::MarkMoved() {
             const GameObject* object = walk.back();
             walk.pop_back();
             for (const auto& component : object->components())
-                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_) {
-                    Body* body = collider->body_;
+                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_.get()) {
+                    Body* body = collider->body_.get();
                     if (!body->dirty && body->inWorld && !body->moving) dirty.push_back(body);
                     body->dirty = true;
                 }
@@ -337,7 +337,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& body : impl_->bodies) {
         if (!body) continue;
         if (body->inWorld) impl_->collisionWorld.removeCollisionObject(&body->object);
-        if (body->collider) body->collider->body_ = nullptr;
+        if (body->collider) body->collider->body_.get() = nullptr;
     }
     impl_->bodies.clear();
 }
@@ -394,7 +394,7 @@ void PhysicsWorld::Impl::ReportBadVolume(const Collider& collider, const Collide
 }
 
 void PhysicsWorld::Attach(Collider& collider) {
-    Body* body = collider.body_;
+    Body* body = collider.body_.get();
     if (!body) {
         Impl::ReportBadVolume(collider, collider.localShape());
         auto created = std::make_unique<Body>();
@@ -402,7 +402,7 @@ void PhysicsWorld::Attach(Collider& collider) {
         body->id = impl_->nextId++;
         body->collider = &collider;
         body->object.setUserPointer(body);
-        collider.body_ = body;
+        collider.body_.get() = body;
         impl_->bodies.push_back(std::move(created));
         impl_->addsSinceRebuild++;
     }
@@ -415,7 +415,7 @@ void PhysicsWorld::Attach(Collider& collider) {
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
-    Body* body = collider.body_;
+    Body* body = collider.body_.get();
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
@@ -423,7 +423,7 @@ void PhysicsWorld::Detach(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    Body* body = collider.body_;
+    Body* body = collider.body_.get();
     if (!body) return;
     Detach(collider);
 
@@ -442,13 +442,13 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
     for (const auto& pair : leaving) {
         Collider* other = pair.first.Get() == &collider ? pair.second.Get() : pair.first.Get();
-        if (!other || !other->body_) continue;
+        if (!other || !other->body_.get()) continue;
         // Only the collider is going (its object stays): its object hears too.
         if (!collider.gameObject().isDestroyed()) impl_->Deliver(ReportKind::Exit, collider, *other);
         impl_->Deliver(ReportKind::Exit, *other, collider);
     }
 
-    collider.body_ = nullptr;
+    collider.body_.get() = nullptr;
     std::erase(impl_->dirty, body);
     for (auto& slot : impl_->bodies)
         if (slot.get() == body) slot.reset();
@@ -456,7 +456,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Sync(Collider& collider) {
-    if (collider.body_ && collider.body_->inWorld) impl_->Place(*collider.body_, rootsEpoch_);
+    if (Body* body = collider.body_.get(); body && body->inWorld) impl_->Place(*body, rootsEpoch_);
 }
 
 SweepFilter PhysicsWorld::Impl::FilterFor(const CharacterController& mover, uint32_t mask) const {
@@ -646,9 +646,9 @@ void PhysicsWorld::PhysicsStep(float) {
     // or turn them solid: later enters and stays of those are then skipped (an
     // entered pair leaves next step).
     impl.nextEntered.clear();
-    auto stillTouching = [](Collider* a, Collider* b) {
-        return a && b && a->body_ && b->body_ && a->body_->inWorld && b->body_->inWorld &&
-               (a->isTrigger || b->isTrigger);
+    auto inWorld = [](const Collider* c) { return c && c->body_.get() && c->body_.get()->inWorld; };
+    auto stillTouching = [&](Collider* a, Collider* b) {
+        return inWorld(a) && inWorld(b) && (a->isTrigger || b->isTrigger);
     };
     std::vector<Impl::Report> reports;
     reports.swap(impl.reports);
