@@ -37,17 +37,6 @@ Vector3 Flat(const Vector3& normal, const Vector3& fallback) {
 
 }  // namespace
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Collider(other),
-      radius(other.radius),
-      height(other.height),
-      skinWidth(other.skinWidth),
-      slopeLimit(other.slopeLimit),
-      stepOffset(other.stepOffset),
-      companion(other.companion),
-      companionLayers(other.companionLayers),
-      companionActive(other.companionActive) {}
-
 Collider::LocalShape CharacterController::localShape() const {
     return {ShapeKind::Capsule, Vector3(0), radius, height, 1};
 }
@@ -112,7 +101,7 @@ Vector3 CharacterController::FreeCompanion(PhysicsWorld& physics, const WorldSha
         const Vector3 touching = axis + out * hit.fraction;
         // How far the centre stands out from the face the probe touched.
         const float clearance = glm::dot(centre - touching, normal) + probe;
-        contacts_.push_back({hit.collider, hit.point, normal});
+        state_->contacts.push_back({hit.collider, hit.point, normal});
         shove += normal * std::max(0.0f, carried.radius + skin - clearance);
     }
     // 2. Then out of whatever it still reaches into.
@@ -130,7 +119,8 @@ Vector3 CharacterController::KeepClear(PhysicsWorld& physics, const Vector3& cen
         const Vector3 flat(overlap.normal.x, 0, overlap.normal.z);
         const float sideways = glm::length(flat);
         if (sideways < 0.2f) break;  // it rests on top: no sideways shove frees it
-        contacts_.push_back({overlap.collider, centre + shove - overlap.normal * carried.radius, overlap.normal});
+        state_->contacts.push_back(
+            {overlap.collider, centre + shove - overlap.normal * carried.radius, overlap.normal});
         shove += flat * (overlap.depth / (sideways * sideways));
     }
     return shove;
@@ -168,7 +158,7 @@ Vector3 CharacterController::Slide(PhysicsWorld& physics, const WorldShape& caps
                 const float wallShare = TravelBeforeSkin(wall, acrossDirection, acrossLength, skin) / acrossLength;
                 if (wallShare < share) {
                     position += remaining * wallShare;
-                    contacts_.push_back({wall.collider, wall.point, wall.normal});
+                    state_->contacts.push_back({wall.collider, wall.point, wall.normal});
                     const Vector3 left = remaining * (1 - wallShare);
                     remaining = left - wall.normal * glm::dot(left, wall.normal);
                     continue;
@@ -181,7 +171,7 @@ Vector3 CharacterController::Slide(PhysicsWorld& physics, const WorldShape& caps
         }
         const float travel = share * distance;
         position += direction * travel;
-        contacts_.push_back({hit.collider, hit.point, hit.normal});
+        state_->contacts.push_back({hit.collider, hit.point, hit.normal});
         const Vector3 left = remaining - direction * travel;
 
         // A surface steeper than the slope limit is a wall. A ledge whose top is
@@ -217,7 +207,7 @@ void CharacterController::Move(const Vector3& displacement) {
     PhysicsWorld& physics = gameObject().world()->GetSystem<PhysicsWorld>();
     const WorldShape capsule = worldShape();
     const Vector3 start = capsule.position;
-    contacts_.clear();
+    state_->contacts.clear();
 
     // A turn or a growth since the last move may have put the companion into
     // a wall: the mover is shoved back before it walks.
@@ -242,24 +232,24 @@ void CharacterController::Move(const Vector3& displacement) {
 
     const World* world = gameObject().world();
     const float dt = world->clock().inPhysicsStep ? Time::fixedDeltaTime() : Time::deltaTime();
-    velocity_ = dt > 0 ? (position - walkedFrom) / dt : Vector3(0);
-    probeFrom_ = position;
-    groundKnown_ = false;
+    state_->velocity = dt > 0 ? (position - walkedFrom) / dt : Vector3(0);
+    state_->probeFrom = position;
+    state_->groundKnown = false;
 }
 
 bool CharacterController::isGrounded() const {
-    if (groundKnown_) return grounded_;
-    groundKnown_ = true;
-    grounded_ = false;
+    if (state_->groundKnown) return state_->grounded;
+    state_->groundKnown = true;
+    state_->grounded = false;
     World* world = gameObject().world();
-    if (!world) return grounded_;
+    if (!world) return state_->grounded;
     WorldShape capsule = worldShape();
-    capsule.position = probeFrom_;
-    const Vector3 below = probeFrom_ - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
+    capsule.position = state_->probeFrom;
+    const Vector3 below = state_->probeFrom - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
     SweepHit hit;
-    if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, probeFrom_, below, hit))
-        grounded_ = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;
-    return grounded_;
+    if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, state_->probeFrom, below, hit))
+        state_->grounded = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;
+    return state_->grounded;
 }
 
 void CharacterController::Awake() {
@@ -268,14 +258,14 @@ void CharacterController::Awake() {
 
 void CharacterController::OnEnable() {
     Collider::OnEnable();
-    probeFrom_ = worldShape().position;
-    groundKnown_ = false;
+    state_->probeFrom = worldShape().position;
+    state_->groundKnown = false;
 }
 
 void CharacterController::OnDisable() {
     Collider::OnDisable();
-    velocity_ = Vector3(0);
-    contacts_.clear();
+    state_->velocity = Vector3(0);
+    state_->contacts.clear();
 }
 
 void CharacterController::OnDestroy() {

@@ -40,18 +40,15 @@ public:
     int companionLayers = 0;
     bool companionActive = true;
 
-    CharacterController() = default;
-    CharacterController(const CharacterController& other);
-
     // Moves with collide-and-slide; does nothing while the mover is switched off.
     void Move(const Vector3& displacement);
     // True after a move that ended standing on a walkable surface.
     bool isGrounded() const;
     // The displacement the last move achieved divided by the physics step time
     // (a shove that freed the companion does not count).
-    Vector3 velocity() const { return velocity_; }
+    Vector3 velocity() const { return state_->velocity; }
     // The solid surfaces the last move ran into, in the order it met them.
-    const std::vector<ControllerContact>& contacts() const { return contacts_; }
+    const std::vector<ControllerContact>& contacts() const { return state_->contacts; }
 
     void Awake() override;
     void OnEnable() override;
@@ -87,13 +84,17 @@ private:
     bool StepUp(PhysicsWorld& physics, const WorldShape& capsule, const Vector3& from, const Vector3& across,
                 Vector3& landing) const;
 
-    Vector3 velocity_{0, 0, 0};
-    std::vector<ControllerContact> contacts_;
-    // The ground probe runs when the flag is first read after a move, from
-    // where that move ended: one probe per step however many moves it made.
-    Vector3 probeFrom_{0, 0, 0};
-    mutable bool groundKnown_ = true;
-    mutable bool grounded_ = false;
+    // What the moves so far have left; a copy starts afresh.
+    struct MoveState {
+        Vector3 velocity{0, 0, 0};
+        std::vector<ControllerContact> contacts;
+        // The ground probe runs when the flag is first read after a move, from
+        // where that move ended: one probe per step however many moves it made.
+        Vector3 probeFrom{0, 0, 0};
+        mutable bool groundKnown = true;
+        mutable bool grounded = false;
+    };
+    EngineSlot<MoveState> state_;
 };
 
 }  // namespace snowroll
