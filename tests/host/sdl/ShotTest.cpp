@@ -30,6 +30,22 @@ Rgb At(const uint8_t* rgba, int width, int x, int y) {
 // (lava's reds carry no blue, the snow and sky are pale).
 bool LooksLikePlayerRed(Rgb c) { return c.r > 0.35f && c.r > 2.2f * c.g && c.b > 0.8f * c.g && c.r > 1.6f * c.b; }
 
+// CI installs the software GL, so there a missing GL is a broken machine, not a skip.
+bool UnderCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+// A machine without any GL ES 3 driver skips the picture tests, saying so; under
+// CI it fails them. A renderer that would not start where GL exists is no skip:
+// it comes back as RendererFailed and fails the test's status check.
+#define SKIP_WITHOUT_GL(noGl)                                                                           \
+    do {                                                                                                \
+        if (!(noGl)) break;                                                                             \
+        if (UnderCi()) FAIL() << "CI has no OpenGL ES 3 (SDL offscreen over EGL): the setup is broken"; \
+        GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL), so no picture";      \
+    } while (false)
+
 class ShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,9 +72,9 @@ protected:
 
 // GamePlay as the scene files hold it, and the sandbox built in code.
 TEST_F(ShotTest, PicturesAreVariedAndShowThePlayerNearTheMiddle) {
+    ASSERT_TRUE(SceneManager::SceneExists("GamePlay")) << "the GamePlay scene file is missing";
     for (const char* scene : {"GamePlay", kRenderSandbox}) {
         SCOPED_TRACE(scene);
-        if (scene != std::string(kRenderSandbox) && !SceneManager::SceneExists(scene)) continue;
         ShotOptions options = Options();
         options.scene = scene;
         CheckPicture(options);
@@ -67,7 +83,7 @@ TEST_F(ShotTest, PicturesAreVariedAndShowThePlayerNearTheMiddle) {
 
 void ShotTest::CheckPicture(const ShotOptions& options) {
     const int status = RenderShot(options);
-    if (status == 2) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL), so no picture";
+    SKIP_WITHOUT_GL(status == 2);
     ASSERT_EQ(status, 0);
 
     int width = 0, height = 0, channels = 0;
@@ -100,7 +116,7 @@ TEST_F(ShotTest, SamePictureEveryRun) {
     options.atSeconds = 0.5;
     Picture first, second;
     const ShotStatus status = RenderPicture(options, first);
-    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    SKIP_WITHOUT_GL(status == ShotStatus::NoGl);
     ASSERT_EQ(status, ShotStatus::Ok);
     ASSERT_EQ(RenderPicture(options, second), ShotStatus::Ok);
     EXPECT_TRUE(first.rgba == second.rgba);
@@ -122,7 +138,7 @@ TEST_F(ShotTest, AnInputScriptTapsTheStartButton) {
     options.atSeconds = 0.5;
     Picture untouched, tapped;
     const ShotStatus status = RenderPicture(options, untouched);
-    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    SKIP_WITHOUT_GL(status == ShotStatus::NoGl);
     ASSERT_EQ(status, ShotStatus::Ok);
     const std::string script = out + ".input";
     std::ofstream(script) << "0.1 down 540 260\n0.2 up\n";
@@ -152,7 +168,7 @@ TEST_F(ShotTest, TheSkyFollowsTheSkyMaterialAndTheCameraIsUpright) {
     };
     Picture picture;
     const ShotStatus status = RenderPicture(options, picture);
-    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    SKIP_WITHOUT_GL(status == ShotStatus::NoGl);
     ASSERT_EQ(status, ShotStatus::Ok);
     const Rgb top = At(picture.rgba.data(), picture.width, picture.width / 2, 1);
     const Rgb middle = At(picture.rgba.data(), picture.width, picture.width / 2, picture.height / 2);
@@ -167,7 +183,7 @@ TEST_F(ShotTest, ASimulatedNotchBlacksOutWhatIsNotSafe) {
     options.simulateNotch = true;
     Picture picture;
     const ShotStatus status = RenderPicture(options, picture);
-    if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+    SKIP_WITHOUT_GL(status == ShotStatus::NoGl);
     ASSERT_EQ(status, ShotStatus::Ok);
     const auto black = [&](int y) {
         const Rgb c = At(picture.rgba.data(), picture.width, picture.width / 2, y);
@@ -193,11 +209,10 @@ TEST_F(ShotTest, BadRequestsAreRefusedBeforeAnyWindow) {
     missingScript.inputFile = "no-such-input-script.txt";
     ShotOptions noOut = Options();
     noOut.out.clear();
-    for (const Case& c : {Case{"no scene", noScene}, Case{"negative time", negativeTime},
-                          Case{"missing input script", missingScript}, Case{"no output file", noOut}})
+    for (const Case& c :
+         {Case{"no scene", noScene}, Case{"unknown scene", unknownScene}, Case{"negative time", negativeTime},
+          Case{"missing input script", missingScript}, Case{"no output file", noOut}})
         EXPECT_EQ(RenderShot(c.options), 1) << c.what;
-    const int unknown = RenderShot(unknownScene);
-    EXPECT_TRUE(unknown == 1 || unknown == 2) << "an unknown scene without a scene loader";
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -7,17 +7,20 @@
 
 namespace snowroll::sdl {
 
+bool SceneCanOpen(const std::string& scene, const SceneOpener& opener) {
+    if (scene == kRenderSandbox || opener || SceneManager::SceneExists(scene)) return true;
+    Log::Error("window: there is no scene \"{}\" ({}); \"{}\" is built in", scene, SceneManager::SceneFilePath(scene),
+               kRenderSandbox);
+    return false;
+}
+
 bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener) {
     if (scene == kRenderSandbox) {
         BuildRenderSandbox(world);
         return true;
     }
     if (!opener) {
-        if (!SceneManager::SceneExists(scene)) {
-            Log::Error("window: there is no scene \"{}\" ({}); \"{}\" is built in", scene,
-                       SceneManager::SceneFilePath(scene), kRenderSandbox);
-            return false;
-        }
+        if (!SceneCanOpen(scene, opener)) return false;
         SceneManager::LoadScene(scene);
         return true;
     }

@@ -9,6 +9,9 @@ namespace snowroll::sdl {
 
 // The built-in sandbox by its name, else the opener; an error in the log when neither can.
 bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener);
+// Whether OpenScene may succeed, known before any window opens: false, with
+// the same error, for a scene file that is not there.
+bool SceneCanOpen(const std::string& scene, const SceneOpener& opener);
 
 // The preference store: a file, ":memory:", or the player's own when empty.
 void OpenPreferences(const std::string& prefs);

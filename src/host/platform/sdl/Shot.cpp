@@ -130,6 +130,7 @@ ShotStatus RenderPicture(const ShotOptions& options, Picture& picture) {
         }
         script = std::move(*loaded);
     }
+    if (!sdl::SceneCanOpen(options.scene, options.openScene)) return ShotStatus::NoScene;
 
     // 2. A hidden window, a GL ES 3 context and a framebuffer of the picture's size.
     sdl::GlWindow window({options.width, options.height, false});
@@ -141,7 +142,7 @@ ShotStatus RenderPicture(const ShotOptions& options, Picture& picture) {
     auto renderer = std::make_unique<Renderer>();
     if (!target.complete() || !renderer->Init()) {
         Log::Error("shot: this GL context cannot render the game");
-        return ShotStatus::NoGl;
+        return ShotStatus::RendererFailed;
     }
 
     // 3. The world with the scene.

@@ -50,7 +50,10 @@ struct Picture {
     std::vector<uint8_t> rgba;  // rows top first
 };
 
-enum class ShotStatus { Ok, NoGl, NoScene, BadInput, WriteFailed };
+// NoGl: this machine has no GL ES 3 driver at all. RendererFailed: it has
+// one, but the game's renderer or its framebuffer would not start there (a
+// broken shader, a context too weak) — a fault, never a reason to skip.
+enum class ShotStatus { Ok, NoGl, RendererFailed, NoScene, BadInput, WriteFailed };
 
 // Runs until the window closes; 0 on a clean quit, 1 when the window or the
 // scene cannot open (the log says why).
@@ -58,8 +61,9 @@ int RunWindowed(const WindowOptions& options);
 
 // Renders the frame at options.atSeconds into a picture (options.out unused).
 ShotStatus RenderPicture(const ShotOptions& options, Picture& picture);
-// RenderPicture, then writes options.out. 0 when written, 1 on errors, 2 when
-// this machine has no GL ES 3 at all.
+// RenderPicture, then writes options.out. 0 when written, 1 on errors (an
+// unknown scene among them, whatever the machine), 2 when this machine has no
+// GL ES 3 at all.
 int RenderShot(const ShotOptions& options);
 
 // "540x960" → 540, 960. False for anything else (sizes 16..8192).
