@@ -11,6 +11,7 @@
 #include "rivals/AIEnvironmentData.h"
 #include "rivals/AIInputController.h"
 #include "services/AdsManager.h"
+#include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
@@ -81,12 +82,13 @@ TEST_F(GameControllerTest, CompletionRewardsTheLevelTimesTheMultiplier) {
     };
     GameController& match = MakeMatch(13);
     for (const Case& c : {Case{7, 0, 0.3f, 910}, Case{1, 0, 0.0f, 100}, Case{12, 3, 0.0f, 1560}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
         match.SetCurrentlySelectedLevel(c.level);
         match.IncentiveMultiplier = c.multiplier;
         for (int i = 0; i < c.patches; ++i) match.IncentiveMultiplier += 0.1f;
         match.GameMode = Mode::Play;
         match.GameCompleted();
-        EXPECT_EQ(match.AwardedCash, c.reward) << "level " << c.level;
+        EXPECT_EQ(match.AwardedCash, c.reward);
         EXPECT_EQ(ui->earnedCash, c.reward);
         EXPECT_EQ(match.GameMode, Mode::Pause);
         EXPECT_TRUE(events.Contains("LevelComplete_" + std::to_string(c.level)));
@@ -96,24 +98,26 @@ TEST_F(GameControllerTest, CompletionRewardsTheLevelTimesTheMultiplier) {
     EXPECT_EQ(match.CurrentlySelectedLevel(), 12);
 }
 
-TEST_F(GameControllerTest, FailureShowsItsPanelOneSecondAfterTheWait) {
-    for (int wait : {0, 4}) {
-        GameController& match = MakeMatch();
-        Frames(1);
-        match.GameMode = Mode::Play;
-        const double started = world->clock().time;
-        match.StartRoutine(match.GameFailed(wait));
-        RunFor(wait + 1 - 0.05);
-        EXPECT_FALSE(failurePanel->activeSelf()) << wait;
-        EXPECT_EQ(match.GameMode, Mode::Play);
-        RunFor(0.1);
-        EXPECT_TRUE(failurePanel->activeSelf()) << wait;
-        EXPECT_NEAR(world->clock().time - started, wait + 1, 0.1);
-        EXPECT_EQ(match.GameMode, Mode::Pause);
-        TearDown();
-        SetUp();
-    }
+class FailureWaitTest : public GameControllerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailureWaitTest, FailureShowsItsPanelOneSecondAfterTheWait) {
+    const int wait = GetParam();
+    GameController& match = MakeMatch();
+    Frames(1);
+    match.GameMode = Mode::Play;
+    const double started = world->clock().time;
+    match.StartRoutine(match.GameFailed(wait));
+    RunFor(wait + 1 - 0.05);
+    EXPECT_FALSE(failurePanel->activeSelf());
+    EXPECT_EQ(match.GameMode, Mode::Play);
+    RunFor(0.1);
+    EXPECT_TRUE(failurePanel->activeSelf());
+    EXPECT_NEAR(world->clock().time - started, wait + 1, 0.1);
+    EXPECT_EQ(match.GameMode, Mode::Pause);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, FailureWaitTest, ::testing::Values(0, 4),
+                         [](const auto& testCase) { return "Wait" + std::to_string(testCase.param); });
 
 TEST_F(GameControllerTest, FailureRoutineOutlivesTheObjectThatAskedForIt) {
     GameController& match = MakeMatch();
@@ -158,39 +162,55 @@ TEST_F(GameControllerTest, WithAnAdsManagerTheFailureAlsoSendsItsInterstitialEve
     EXPECT_EQ(events.Events(), (std::vector<std::string>{"INT_GameFail", "LevelFailed_1"}));
 }
 
-TEST_F(GameControllerTest, PlayerIsNamedFromTheSavedNameOrPlayer) {
-    struct Case {
-        std::string saved, shown;
-    };
-    for (const Case& c : {Case{"", "Player"}, Case{"ZOE", "ZOE"}}) {
-        saved::PlayerName.Set(c.saved);
-        GameController& match = MakeMatch();
-        Frames(1);
-        EXPECT_EQ(playerName->text, c.shown);
-        EXPECT_EQ(match.playerDefaultName, c.shown);
-        TearDown();
-        SetUp();
-    }
+struct SavedNameCase {
+    const char* name;
+    std::string saved, shown;
+};
+
+class SavedNameTest : public GameControllerTest, public ::testing::WithParamInterface<SavedNameCase> {};
+
+TEST_P(SavedNameTest, PlayerIsNamedFromTheSavedNameOrPlayer) {
+    const SavedNameCase& c = GetParam();
+    saved::PlayerName.Set(c.saved);
+    GameController& match = MakeMatch();
+    Frames(1);
+    EXPECT_EQ(playerName->text, c.shown);
+    EXPECT_EQ(match.playerDefaultName, c.shown);
 }
 
-TEST_F(GameControllerTest, NameEntryIsUpperCasedAndAnEmptyEntryPutsTheDefaultBack) {
-    struct Case {
-        std::string saved, typed, shown;
-    };
-    for (const Case& c :
-         {Case{"", "ada", "ADA"}, Case{"", "", "Player"}, Case{"ZOE", "", "ZOE"}, Case{"ZOE", "Ben 2", "BEN 2"},
-          Case{"", "zoë", "ZOË"}, Case{"", "łódź", "ŁÓDŹ"}, Case{"", "σοφία", "ΣΟΦΊΑ"}, Case{"", "ирина", "ИРИНА"}}) {
-        saved::PlayerName.Set(c.saved);
-        GameController& match = MakeMatch();
-        Frames(1);
-        field->SetText(c.typed);
-        match.OnEnterNewName(c.typed);
-        EXPECT_EQ(playerName->text, c.shown) << c.typed;
-        EXPECT_EQ(saved::PlayerName.Get(), c.shown) << c.typed;
-        TearDown();
-        SetUp();
-    }
+INSTANTIATE_TEST_SUITE_P(Names, SavedNameTest,
+                         ::testing::Values(SavedNameCase{"none saved", "", "Player"},
+                                           SavedNameCase{"saved", "ZOE", "ZOE"}),
+                         test::NamedCase());
+
+struct NameEntryCase {
+    const char* name;
+    std::string saved, typed, shown;
+};
+
+class NameEntryTest : public GameControllerTest, public ::testing::WithParamInterface<NameEntryCase> {};
+
+TEST_P(NameEntryTest, NameEntryIsUpperCasedAndAnEmptyEntryPutsTheDefaultBack) {
+    const NameEntryCase& c = GetParam();
+    saved::PlayerName.Set(c.saved);
+    GameController& match = MakeMatch();
+    Frames(1);
+    field->SetText(c.typed);
+    match.OnEnterNewName(c.typed);
+    EXPECT_EQ(playerName->text, c.shown);
+    EXPECT_EQ(saved::PlayerName.Get(), c.shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, NameEntryTest,
+    ::testing::Values(NameEntryCase{"lower case", "", "ada", "ADA"},
+                      NameEntryCase{"empty, none saved", "", "", "Player"},
+                      NameEntryCase{"empty, one saved", "ZOE", "", "ZOE"},
+                      NameEntryCase{"over a saved one, with a space and digit", "ZOE", "Ben 2", "BEN 2"},
+                      NameEntryCase{"latin with diaeresis", "", "zoë", "ZOË"},
+                      NameEntryCase{"polish", "", "łódź", "ŁÓDŹ"}, NameEntryCase{"greek", "", "σοφία", "ΣΟΦΊΑ"},
+                      NameEntryCase{"cyrillic", "", "ирина", "ИРИНА"}),
+    test::NamedCase());
 
 TEST_F(GameControllerTest, NameFieldEndOfEditReachesTheController) {
     GameController& match = MakeMatch();
@@ -203,16 +223,18 @@ TEST_F(GameControllerTest, NameFieldEndOfEditReachesTheController) {
     EXPECT_EQ(saved::PlayerName.Get(), "KAI");
 }
 
-TEST_F(GameControllerTest, SavedNameSetHidesTheNameField) {
-    for (const char* stored : {"true", "T"}) {
-        PlayerPrefs::SetString("NameSet", stored);
-        MakeMatch();
-        Frames(1);
-        EXPECT_EQ(field->gameObject().activeSelf(), std::string(stored) != "true") << stored;
-        TearDown();
-        SetUp();
-    }
+class NameSetTest : public GameControllerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NameSetTest, SavedNameSetHidesTheNameField) {
+    const char* stored = GetParam();
+    PlayerPrefs::SetString("NameSet", stored);
+    MakeMatch();
+    Frames(1);
+    EXPECT_EQ(field->gameObject().activeSelf(), std::string(stored) != "true");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stored, NameSetTest, ::testing::Values("true", "T"),
+                         [](const auto& testCase) { return std::string(testCase.param); });
 
 TEST_F(GameControllerTest, HiddenSkinIndexIsTheFirstHiddenSkinOrTheThumbnailCount) {
     GameController& match = MakeMatch();
@@ -261,6 +283,7 @@ protected:
 TEST_F(RivalSetupTest, EveryRivalTakesTheLevelsSpeedAndFillTime) {
     MakeRace(3);
     for (AIController* rival : {blue, green, yellow}) {
+        SCOPED_TRACE(rival->gameObject().name());
         EXPECT_EQ(rival->Speed, 7);
         EXPECT_EQ(rival->TotalFillTime, 9);
     }

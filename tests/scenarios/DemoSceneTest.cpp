@@ -91,7 +91,7 @@ TEST(DemoSceneTest, BadArgumentsExitWithTwo) {
         {"--prefs", [&](SimOptions& o) { o.prefs = directory; }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.named);
+        SCOPED_TRACE("row " + std::to_string(&c - cases) + ": " + c.named);
         SimOptions options;
         options.scene = "Demo";
         options.seconds = 0.5;

@@ -6,6 +6,7 @@
 
 #include "game/support/PlayerRunnerFixture.h"
 #include "player/QuorvelAnimationCharacter.h"
+#include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
@@ -337,40 +338,48 @@ TEST_F(PlayerControllerTest, NothingMovesOrGrowsWhilePausedButTheBallStillHides)
     EXPECT_FALSE(player.SnowBallRenderer->isVisible());
 }
 
-TEST_F(PlayerControllerTest, EachProtectionEndsAfterTenSecondsWithTheBallsOwnLook) {
-    struct Check {
-        double at;
-        bool breakable, colourful;
-    };
-    struct Case {
-        std::vector<double> starts;
-        std::vector<Check> checks;
-    };
-    const Case cases[] = {
-        {{0}, {{0.1, false, true}, {9.9, false, true}, {10.1, true, false}}},
-        // The second protection keeps the look from before the first; the first still ends at 10 s.
-        {{0, 5}, {{5.1, false, true}, {9.9, false, true}, {10.1, true, false}, {15.1, true, false}}},
-        {{0, 5, 12}, {{12.1, false, true}, {15.1, true, false}, {22.1, true, false}}},
-    };
-    for (const Case& c : cases) {
-        PlayerController& player = Player(2);
-        const Material own = player.SnowBallRenderer->material;
-        const double t0 = world->clock().time;
-        size_t next = 0;
-        for (const Check& check : c.checks) {
-            for (; next < c.starts.size() && c.starts[next] <= check.at; ++next) {
-                RunFor(t0 + c.starts[next] - world->clock().time, kStep);
-                player.StartRoutine(player.MakeSnowBallProtected());
-            }
-            RunFor(t0 + check.at - world->clock().time, kStep);
-            EXPECT_EQ(player.CanBreakable, check.breakable) << c.starts.size() << " protections, at " << check.at;
-            EXPECT_EQ(player.SnowBallRenderer->material.name, (check.colourful ? player.ColorfulMat : own).name)
-                << c.starts.size() << " protections, at " << check.at;
+struct ProtectionCheck {
+    double at;
+    bool breakable, colourful;
+};
+
+struct ProtectionCase {
+    const char* name;
+    std::vector<double> starts;
+    std::vector<ProtectionCheck> checks;
+};
+
+class ProtectionTest : public PlayerControllerTest, public ::testing::WithParamInterface<ProtectionCase> {};
+
+TEST_P(ProtectionTest, EachProtectionEndsAfterTenSecondsWithTheBallsOwnLook) {
+    const ProtectionCase& c = GetParam();
+    PlayerController& player = Player(2);
+    const Material own = player.SnowBallRenderer->material;
+    const double t0 = world->clock().time;
+    size_t next = 0;
+    for (const ProtectionCheck& check : c.checks) {
+        for (; next < c.starts.size() && c.starts[next] <= check.at; ++next) {
+            RunFor(t0 + c.starts[next] - world->clock().time, kStep);
+            player.StartRoutine(player.MakeSnowBallProtected());
         }
-        TearDown();
-        SetUp();
+        RunFor(t0 + check.at - world->clock().time, kStep);
+        EXPECT_EQ(player.CanBreakable, check.breakable) << c.starts.size() << " protections, at " << check.at;
+        EXPECT_EQ(player.SnowBallRenderer->material.name, (check.colourful ? player.ColorfulMat : own).name)
+            << c.starts.size() << " protections, at " << check.at;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Protections, ProtectionTest,
+    ::testing::Values(
+        ProtectionCase{"one", {0}, {{0.1, false, true}, {9.9, false, true}, {10.1, true, false}}},
+        // The second protection keeps the look from before the first; the first still ends at 10 s.
+        ProtectionCase{"a second within the first",
+                       {0, 5},
+                       {{5.1, false, true}, {9.9, false, true}, {10.1, true, false}, {15.1, true, false}}},
+        ProtectionCase{
+            "a third within the second", {0, 5, 12}, {{12.1, false, true}, {15.1, true, false}, {22.1, true, false}}}),
+    test::NamedCase());
 
 struct ViewPointCase {
     Vector3 offset;

@@ -20,14 +20,16 @@ TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
          {Case{"Click", 0.02f, 0.2f}, Case{"Coin", 0.1f, 1}, Case{"SnowLoop", 0.5f, 5}, Case{"Footstep", 0.05f, 0.5f},
           Case{"Clash", 0.2f, 1.5f}, Case{"TriggerTick", 0.02f, 0.2f}, Case{"Complete", 0.5f, 3}, Case{"Fail", 0.5f, 3},
           Case{"Swipe", 0.1f, 1}, Case{"Music", 4, 60}}) {
-        const AudioClip* clip = FindClip(c.name);
-        ASSERT_NE(clip, nullptr) << c.name;
-        EXPECT_GE(clip->seconds(), c.minSeconds) << c.name;
-        EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;
-        EXPECT_EQ(clip->samples.size() % 2, 0u) << c.name << " is not whole stereo frames";
-        int peak = 0;
-        for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GT(peak, 3000) << c.name << " is (nearly) silent";
+        [&] {
+            const AudioClip* clip = FindClip(c.name);
+            ASSERT_NE(clip, nullptr) << c.name;
+            EXPECT_GE(clip->seconds(), c.minSeconds) << c.name;
+            EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;
+            EXPECT_EQ(clip->samples.size() % 2, 0u) << c.name << " is not whole stereo frames";
+            int peak = 0;
+            for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+            EXPECT_GT(peak, 3000) << c.name << " is (nearly) silent";
+        }();
     }
     EXPECT_EQ(FindClip("NoSuchSound"), nullptr);
 }

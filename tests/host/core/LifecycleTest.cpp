@@ -113,6 +113,7 @@ TEST_F(LifecycleTest, ABadTimeScaleIsRefusedAndTheClockGoesOn) {
 
 TEST_F(LifecycleTest, AFrameOfNoFiniteLengthCountsAsNoTime) {
     for (const float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
         world->SetTimeScale(scale);
         LogCapture log;
         world->Tick(std::numeric_limits<float>::infinity());

@@ -69,17 +69,19 @@ TEST_F(WatchTest, AnAxisNeedsAValueWithThatManyParts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
-        std::string error;
-        const auto watch = Watch::Parse(c.expression, error);
-        if (c.fragment) {
-            EXPECT_FALSE(watch);
-            EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
-            EXPECT_NE(error.find(c.expression), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_TRUE(watch) << error;
-        EXPECT_EQ(watch->Read(error), c.read);
-        EXPECT_EQ(error, "");
+        [&] {
+            std::string error;
+            const auto watch = Watch::Parse(c.expression, error);
+            if (c.fragment) {
+                EXPECT_FALSE(watch);
+                EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+                EXPECT_NE(error.find(c.expression), std::string::npos) << error;
+                return;
+            }
+            ASSERT_TRUE(watch) << error;
+            EXPECT_EQ(watch->Read(error), c.read);
+            EXPECT_EQ(error, "");
+        }();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PhysicsFixture.h"
+#include "support/CaseName.h"
 
 namespace snowroll::test {
 namespace {
@@ -46,36 +47,38 @@ struct BlockedCase {
     float expectedSpeed;
 };
 
-TEST_F(CharacterControllerTest, VelocityIsWhatTheMoveAchievedAlongWalls) {
-    const BlockedCase cases[] = {
-        {"open ground", NAN, kSpeed},
-        {"wall head on", 0, 0},
-        {"wall at 45 degrees", 45, kSpeed * std::cos(45 * math::Deg2Rad)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshWorld();
-        Floor();
-        BoxCollider* wall = nullptr;
-        if (!std::isnan(c.wallYaw)) {
-            wall = &Box("Wall", {0, 1, 2}, {10, 2, 1}, false);
-            wall->transform().SetRotation(math::Euler(0, c.wallYaw, 0));
-        }
-        auto& racer = Racer("Racer", {0, 0, 0});
-        Walk(racer, {0, 0, kSpeed * kStep});
-        Steps(40);
-        EXPECT_NEAR(glm::length(racer.velocity()), c.expectedSpeed, 0.05f * kSpeed);
-        EXPECT_NEAR(racer.velocity().y, 0, 1e-3f);
-        if (!wall) continue;
-        ASSERT_FALSE(racer.contacts().empty());
-        EXPECT_EQ(racer.contacts().back().collider.Get(), wall);
-        // Never inside the wall: the capsule's axis keeps radius plus most of the skin from its face.
-        const Vector3 facing = wall->transform().rotation() * Vector3(0, 0, -1);
-        const float gap = glm::dot(racer.transform().position() - wall->transform().position(), facing) - 0.5f;
-        EXPECT_GE(gap, racer.radius + 0.5f * racer.skinWidth);
-        EXPECT_LE(gap, racer.radius + 2 * racer.skinWidth);
+class BlockedMoveTest : public CharacterControllerTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(BlockedMoveTest, VelocityIsWhatTheMoveAchievedAlongWalls) {
+    const BlockedCase& c = GetParam();
+    Floor();
+    BoxCollider* wall = nullptr;
+    if (!std::isnan(c.wallYaw)) {
+        wall = &Box("Wall", {0, 1, 2}, {10, 2, 1}, false);
+        wall->transform().SetRotation(math::Euler(0, c.wallYaw, 0));
     }
+    auto& racer = Racer("Racer", {0, 0, 0});
+    Walk(racer, {0, 0, kSpeed * kStep});
+    Steps(40);
+    EXPECT_NEAR(glm::length(racer.velocity()), c.expectedSpeed, 0.05f * kSpeed);
+    EXPECT_NEAR(racer.velocity().y, 0, 1e-3f);
+    if (!wall) return;
+    ASSERT_FALSE(racer.contacts().empty());
+    EXPECT_EQ(racer.contacts().back().collider.Get(), wall);
+    // Never inside the wall: the capsule's axis keeps radius plus most of the skin from its face.
+    const Vector3 facing = wall->transform().rotation() * Vector3(0, 0, -1);
+    const float gap = glm::dot(racer.transform().position() - wall->transform().position(), facing) - 0.5f;
+    EXPECT_GE(gap, racer.radius + 0.5f * racer.skinWidth);
+    EXPECT_LE(gap, racer.radius + 2 * racer.skinWidth);
 }
+
+const BlockedCase kBlockedCases[] = {
+    {"open ground", NAN, kSpeed},
+    {"wall head on", 0, 0},
+    {"wall at 45 degrees", 45, std::cos(45 * math::Deg2Rad) * kSpeed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Walls, BlockedMoveTest, ::testing::ValuesIn(kBlockedCases), NamedCase());
 
 TEST_F(CharacterControllerTest, SlidesAlongAWallAt45Degrees) {
     Floor();

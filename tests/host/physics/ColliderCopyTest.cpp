@@ -151,50 +151,52 @@ TEST_F(ColliderCopyTest, ACopyKeepsEveryFieldAndGetsItsOwnEngineObject) {
 
     for (const TypeInfo* type : types) {
         SCOPED_TRACE(type->name);
-        FreshWorld();
-        Box("Wall", {0, 1, 3}, {6, 2, 1}, false);
-        GameObject& original = Make("Original");
-        original.transform().SetPosition({0, 1, 0});
-        Make("Ball", &original).AddComponent<SphereCollider>().isTrigger = true;
+        [&] {
+            FreshWorld();
+            Box("Wall", {0, 1, 3}, {6, 2, 1}, false);
+            GameObject& original = Make("Original");
+            original.transform().SetPosition({0, 1, 0});
+            Make("Ball", &original).AddComponent<SphereCollider>().isTrigger = true;
 
-        auto made = type->create();
-        const auto fresh = type->create();
-        for (const FieldInfo& field : type->fields) {
-            void* address = field.address(type->self(made.get()));
-            Vary(*field.type, address, original);
-            EXPECT_NE(Show(*field.type, address, original),
-                      Show(*field.type, field.address(type->self(fresh.get())), original))
-                << field.name << " kept its default";
-        }
-        auto& collider = static_cast<Collider&>(original.AddComponent(std::move(made)));
-        Steps();
-        auto* mover = dynamic_cast<CharacterController*>(&collider);
-        if (mover) {
-            mover->Move({0, 0, 5});
-            ASSERT_FALSE(mover->contacts().empty());
-        }
-        const size_t before = physics->ColliderCount();
+            auto made = type->create();
+            const auto fresh = type->create();
+            for (const FieldInfo& field : type->fields) {
+                void* address = field.address(type->self(made.get()));
+                Vary(*field.type, address, original);
+                EXPECT_NE(Show(*field.type, address, original),
+                          Show(*field.type, field.address(type->self(fresh.get())), original))
+                    << field.name << " kept its default";
+            }
+            auto& collider = static_cast<Collider&>(original.AddComponent(std::move(made)));
+            Steps();
+            auto* mover = dynamic_cast<CharacterController*>(&collider);
+            if (mover) {
+                mover->Move({0, 0, 5});
+                ASSERT_FALSE(mover->contacts().empty());
+            }
+            const size_t before = physics->ColliderCount();
 
-        GameObject& copy = GameObject::Instantiate(original);
-        Behaviour* copied = nullptr;
-        for (const auto& component : copy.components())
-            if (&component->Type() == type) copied = component.get();
-        ASSERT_NE(copied, nullptr);
-        for (const FieldInfo& field : type->fields)
-            EXPECT_EQ(Show(*field.type, field.address(type->self(copied)), copy),
-                      Show(*field.type, field.address(type->self(&collider)), original))
-                << field.name;
+            GameObject& copy = GameObject::Instantiate(original);
+            Behaviour* copied = nullptr;
+            for (const auto& component : copy.components())
+                if (&component->Type() == type) copied = component.get();
+            ASSERT_NE(copied, nullptr);
+            for (const FieldInfo& field : type->fields)
+                EXPECT_EQ(Show(*field.type, field.address(type->self(copied)), copy),
+                          Show(*field.type, field.address(type->self(&collider)), original))
+                    << field.name;
 
-        // Everything but the wall is there twice, and the copy outlives the original.
-        EXPECT_EQ(physics->ColliderCount(), 2 * before - 1);
-        if (mover) {
-            auto& copiedMover = static_cast<CharacterController&>(*copied);
-            EXPECT_TRUE(copiedMover.contacts().empty());
-            EXPECT_EQ(copiedMover.velocity(), Vector3(0));
-        }
-        GameObject::Destroy(&original);
-        Steps();
-        EXPECT_EQ(physics->ColliderCount(), before);
+            // Everything but the wall is there twice, and the copy outlives the original.
+            EXPECT_EQ(physics->ColliderCount(), 2 * before - 1);
+            if (mover) {
+                auto& copiedMover = static_cast<CharacterController&>(*copied);
+                EXPECT_TRUE(copiedMover.contacts().empty());
+                EXPECT_EQ(copiedMover.velocity(), Vector3(0));
+            }
+            GameObject::Destroy(&original);
+            Steps();
+            EXPECT_EQ(physics->ColliderCount(), before);
+        }();
     }
 }
 

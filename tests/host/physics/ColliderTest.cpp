@@ -5,6 +5,7 @@
 #include "PhysicsFixture.h"
 #include "host/core/Log.h"
 #include "host/core/TypeInfo.h"
+#include "support/CaseName.h"
 
 namespace snowroll::test {
 namespace {
@@ -17,53 +18,55 @@ struct BoundsCase {
     Bounds expected;
 };
 
-TEST_F(ColliderTest, WorldBoundsFollowTransformScaleAndCentre) {
-    const std::vector<BoundsCase> cases = {
-        {"box turned a quarter and stretched",
-         [](ColliderTest& t) -> Collider& {
-             auto& box = t.Box("Box", {1, 2, 3}, {2, 1, 4}, false);
-             box.transform().SetRotation(math::Euler(0, 90, 0));
-             box.transform().SetLocalScale({1, 2, 1});
-             box.center = {0, 0, 1};
-             return box;
-         },
-         {{2, 2, 3}, {2, 1, 1}}},
-        {"sphere under a scaled parent",
-         [](ColliderTest& t) -> Collider& {
-             GameObject& holder = t.Make("Holder");
-             holder.transform().SetLocalScale({1, 3, 2});
-             GameObject& ball = t.Make("Ball", &holder);
-             ball.transform().SetLocalPosition({0, 1, 0});
-             return ball.AddComponent<SphereCollider>();
-         },
-         {{0, 3, 0}, {1.5f, 1.5f, 1.5f}}},
-        {"capsule along x",
-         [](ColliderTest& t) -> Collider& {
-             auto& capsule = t.Make("Capsule").AddComponent<CapsuleCollider>();
-             capsule.direction = 0;
-             capsule.radius = 0.5f;
-             capsule.height = 3;
-             return capsule;
-         },
-         {{0, 0, 0}, {1.5f, 0.5f, 0.5f}}},
-        {"mover widened by x and z scale only",
-         [](ColliderTest& t) -> Collider& {
-             auto& mover = t.Racer("Racer", {0, 0, 0});
-             mover.transform().SetLocalScale({2, 1, 1});
-             return mover;
-         },
-         {{0, 1, 0}, {1, 1, 1}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshWorld();
-        const Bounds b = c.build(*this).bounds();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(b.center[i], c.expected.center[i], 1e-4f) << "centre " << i;
-            EXPECT_NEAR(b.extents[i], c.expected.extents[i], 1e-4f) << "extents " << i;
-        }
+class ColliderBoundsTest : public ColliderTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(ColliderBoundsTest, WorldBoundsFollowTransformScaleAndCentre) {
+    const BoundsCase& c = GetParam();
+    const Bounds b = c.build(*this).bounds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(b.center[i], c.expected.center[i], 1e-4f) << "centre " << i;
+        EXPECT_NEAR(b.extents[i], c.expected.extents[i], 1e-4f) << "extents " << i;
     }
 }
+
+const std::vector<BoundsCase> kBoundsCases = {
+    {"box turned a quarter and stretched",
+     [](ColliderTest& t) -> Collider& {
+         auto& box = t.Box("Box", {1, 2, 3}, {2, 1, 4}, false);
+         box.transform().SetRotation(math::Euler(0, 90, 0));
+         box.transform().SetLocalScale({1, 2, 1});
+         box.center = {0, 0, 1};
+         return box;
+     },
+     {{2, 2, 3}, {2, 1, 1}}},
+    {"sphere under a scaled parent",
+     [](ColliderTest& t) -> Collider& {
+         GameObject& holder = t.Make("Holder");
+         holder.transform().SetLocalScale({1, 3, 2});
+         GameObject& ball = t.Make("Ball", &holder);
+         ball.transform().SetLocalPosition({0, 1, 0});
+         return ball.AddComponent<SphereCollider>();
+     },
+     {{0, 3, 0}, {1.5f, 1.5f, 1.5f}}},
+    {"capsule along x",
+     [](ColliderTest& t) -> Collider& {
+         auto& capsule = t.Make("Capsule").AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.radius = 0.5f;
+         capsule.height = 3;
+         return capsule;
+     },
+     {{0, 0, 0}, {1.5f, 0.5f, 0.5f}}},
+    {"mover widened by x and z scale only",
+     [](ColliderTest& t) -> Collider& {
+         auto& mover = t.Racer("Racer", {0, 0, 0});
+         mover.transform().SetLocalScale({2, 1, 1});
+         return mover;
+     },
+     {{0, 1, 0}, {1, 1, 1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Colliders, ColliderBoundsTest, ::testing::ValuesIn(kBoundsCases), NamedCase());
 
 TEST_F(ColliderTest, SceneFilesCanSetEveryVolumeField) {
     const std::pair<const char*, std::vector<const char*>> types[] = {
@@ -75,9 +78,12 @@ TEST_F(ColliderTest, SceneFilesCanSetEveryVolumeField) {
         {"MovableBody", {}},
     };
     for (const auto& [name, fields] : types) {
-        const TypeInfo* type = TypeRegistry::Find(name);
-        ASSERT_NE(type, nullptr) << name;
-        for (const char* field : fields) EXPECT_NE(type->FindField(field), nullptr) << name << "." << field;
+        SCOPED_TRACE(name);
+        [&] {
+            const TypeInfo* type = TypeRegistry::Find(name);
+            ASSERT_NE(type, nullptr);
+            for (const char* field : fields) EXPECT_NE(type->FindField(field), nullptr) << name << "." << field;
+        }();
     }
     // A field set through the registry lands on the collider.
     auto& sphere = Make("Ball").AddComponent<SphereCollider>();
@@ -112,7 +118,21 @@ struct ClimbCase {
     bool climbs;
 };
 
-TEST_F(ColliderTest, MoverClimbsGentleSlopesAndLowLedgesButNotSteepOnes) {
+class ColliderClimbTest : public ColliderTest, public ::testing::WithParamInterface<ClimbCase> {};
+
+TEST_P(ColliderClimbTest, MoverClimbsGentleSlopesAndLowLedgesButNotSteepOnes) {
+    const ClimbCase& c = GetParam();
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 40}, false);
+    c.build(*this);
+    auto& racer = Racer("Racer", {0, 0, 0});
+    Walk(racer, {0, 0, 0.1f});
+    Steps(40);
+    const bool climbed = racer.transform().position().y > 1.15f;
+    EXPECT_EQ(climbed, c.climbs) << "centre at " << racer.transform().position().y << ", z "
+                                 << racer.transform().position().z;
+}
+
+std::vector<ClimbCase> ClimbCases() {
     const auto ramp = [](float degrees) {
         return [degrees](ColliderTest& t) {
             auto& box = t.Box("Ramp", {0, 0, 4}, {6, 0.2f, 8}, false);
@@ -124,25 +144,15 @@ TEST_F(ColliderTest, MoverClimbsGentleSlopesAndLowLedgesButNotSteepOnes) {
     const auto ledge = [](float height) {
         return [height](ColliderTest& t) { t.Box("Ledge", {0, height / 2, 5}, {6, height, 6}, false); };
     };
-    const std::vector<ClimbCase> cases = {
+    return {
         {"ramp at 30 degrees", ramp(30), true},
         {"ramp at 60 degrees", ramp(60), false},
         {"ledge of 0.2", ledge(0.2f), true},
         {"ledge of 0.6", ledge(0.6f), false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshWorld();
-        Box("Floor", {0, -0.5f, 0}, {20, 1, 40}, false);
-        c.build(*this);
-        auto& racer = Racer("Racer", {0, 0, 0});
-        Walk(racer, {0, 0, 0.1f});
-        Steps(40);
-        const bool climbed = racer.transform().position().y > 1.15f;
-        EXPECT_EQ(climbed, c.climbs) << "centre at " << racer.transform().position().y << ", z "
-                                     << racer.transform().position().z;
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, ColliderClimbTest, ::testing::ValuesIn(ClimbCases()), NamedCase());
 
 }  // namespace
 }  // namespace snowroll::test

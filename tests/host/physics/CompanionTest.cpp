@@ -2,6 +2,7 @@
 
 #include "PhysicsFixture.h"
 #include "host/physics/ShapeOverlap.h"
+#include "support/CaseName.h"
 
 namespace snowroll::test {
 namespace {
@@ -83,37 +84,36 @@ struct HeadOnCase {
     float size;
     int wallLayer;
     bool carried;
-    float stopZ;  // where the racer's centre ends
+    float stopZ;  // where the racer's centre ends, but for the mover's skin
 };
+
+class HeadOnTest : public CompanionTest, public ::testing::WithParamInterface<HeadOnCase> {};
 
 // Walking +z at a wall whose face is at z = 9.59: a carried ball of size s
 // reaches 1.2 + s ahead of the racer and stops a skin short of the face.
-TEST_F(CompanionTest, AWallStopsTheBallASkinShortOfItsFace) {
+TEST_P(HeadOnTest, AWallStopsTheBallASkinShortOfItsFace) {
+    const HeadOnCase& c = GetParam();
     const float skin = CharacterController().skinWidth;
-    const HeadOnCase cases[] = {
-        {"size 1", 1, kWallLayer, true, 9.59f - 1.2f - 1 - skin},
-        {"full size", 4, kWallLayer, true, 9.59f - 1.2f - 4 - skin},
-        {"wall off the companion's layers", 4, 0, true, 9.59f - 0.5f - skin},
-        {"companion not carried", 4, kWallLayer, false, 9.59f - 0.5f - skin},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshWorld();
-        Floor();
-        auto& wall = Wall("Wall", {0, 2, 10.09f}, {20, 4, 1}, c.wallLayer);
-        auto& racer = BallRacer("Racer", {0, 0, 0}, c.size);
-        racer.companionActive = c.carried;
-        Push(racer, {0, 0, kStepLength});
-        Steps(150);
-        EXPECT_NEAR(racer.transform().position().z, c.stopZ, 0.02f);
-        EXPECT_NEAR(glm::length(racer.velocity()), 0, 1e-3f);
-        if (c.carried && c.wallLayer == kWallLayer) {
-            ExpectASkinAway(racer, wall);
-            ASSERT_FALSE(racer.contacts().empty());
-            EXPECT_EQ(racer.contacts().back().collider.Get(), &wall);
-        }
+    auto& wall = Wall("Wall", {0, 2, 10.09f}, {20, 4, 1}, c.wallLayer);
+    auto& racer = BallRacer("Racer", {0, 0, 0}, c.size);
+    racer.companionActive = c.carried;
+    Push(racer, {0, 0, kStepLength});
+    Steps(150);
+    EXPECT_NEAR(racer.transform().position().z, c.stopZ - skin, 0.02f);
+    EXPECT_NEAR(glm::length(racer.velocity()), 0, 1e-3f);
+    if (c.carried && c.wallLayer == kWallLayer) {
+        ExpectASkinAway(racer, wall);
+        ASSERT_FALSE(racer.contacts().empty());
+        EXPECT_EQ(racer.contacts().back().collider.Get(), &wall);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Walls, HeadOnTest,
+                         ::testing::Values(HeadOnCase{"size 1", 1, kWallLayer, true, 9.59f - 1.2f - 1},
+                                           HeadOnCase{"full size", 4, kWallLayer, true, 9.59f - 1.2f - 4},
+                                           HeadOnCase{"wall off the companion's layers", 4, 0, true, 9.59f - 0.5f},
+                                           HeadOnCase{"companion not carried", 4, kWallLayer, false, 9.59f - 0.5f}),
+                         NamedCase());
 
 // Steering at 45 degrees into a side wall (face at x = 4.5) while the ball
 // grows from 1 to 4: every step the ball stays out of the wall, and racer and
@@ -148,77 +148,91 @@ struct ShoveCase {
     float grownTo;    // 0: no growth
 };
 
+class ShoveTest : public CompanionTest, public ::testing::WithParamInterface<ShoveCase> {};
+
 // A turn or a growth puts the ball into a wall; the next move, even one that
 // goes nowhere, shoves the racer back until the ball is a skin clear of the
 // wall on the racer's side, and the shove is not counted as walking.
-TEST_F(CompanionTest, ABallTurnedOrGrownIntoAWallShovesTheRacerBack) {
-    const ShoveCase cases[] = {
-        {"turned square on, the ball's centre past a thin wall", 4, 1.5f, 1, 90, 0},
-        {"turned square on into a thick wall", 4, 1.5f, 6, 90, 0},
-        {"turned part way", 2, 2, 1, 40, 0},
-        {"grown against the wall", 2, 2.6f, 1, 90, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshWorld();
-        Floor();
-        auto& wall = Wall("Wall", {c.wallX + c.thickness / 2, 2, 0}, {c.thickness, 4, 40});
-        auto& racer = BallRacer("Racer", {0, 0, 0}, c.size);
-        Steps();
-        Turn(racer, c.yaw);
-        if (c.grownTo > 0) {
-            racer.Move(Vector3(0));
-            ASSERT_GE(Gap(racer, wall), 0);
-            Grow(racer, c.grownTo);
-        }
-        ASSERT_LT(Gap(racer, wall), 0) << "the case must start with the ball in the wall";
+TEST_P(ShoveTest, ABallTurnedOrGrownIntoAWallShovesTheRacerBack) {
+    const ShoveCase& c = GetParam();
+    auto& wall = Wall("Wall", {c.wallX + c.thickness / 2, 2, 0}, {c.thickness, 4, 40});
+    auto& racer = BallRacer("Racer", {0, 0, 0}, c.size);
+    Steps();
+    Turn(racer, c.yaw);
+    if (c.grownTo > 0) {
         racer.Move(Vector3(0));
-        ExpectASkinAway(racer, wall);
-        EXPECT_LT(racer.companion->worldShape().position.x, c.wallX);
-        EXPECT_EQ(racer.velocity(), Vector3(0));
+        ASSERT_GE(Gap(racer, wall), 0);
+        Grow(racer, c.grownTo);
     }
+    ASSERT_LT(Gap(racer, wall), 0) << "the case must start with the ball in the wall";
+    racer.Move(Vector3(0));
+    ExpectASkinAway(racer, wall);
+    EXPECT_LT(racer.companion->worldShape().position.x, c.wallX);
+    EXPECT_EQ(racer.velocity(), Vector3(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Walls, ShoveTest,
+                         ::testing::Values(ShoveCase{"turned square on, the ball's centre past a thin wall", 4, 1.5f, 1,
+                                                     90, 0},
+                                           ShoveCase{"turned square on into a thick wall", 4, 1.5f, 6, 90, 0},
+                                           ShoveCase{"turned part way", 2, 2, 1, 40, 0},
+                                           ShoveCase{"grown against the wall", 2, 2.6f, 1, 90, 3}),
+                         NamedCase());
+
+struct StairCase {
+    const char* name;
+    int layer;
+};
+
+class StairTest : public CompanionTest, public ::testing::WithParamInterface<StairCase> {};
 
 // Floors and stairs stay off the walls' layer: the racer climbs a stair whose
 // edge the low ball cuts through and walks on. The same stair on the walls'
 // layer would hold the ball back.
-TEST_F(CompanionTest, AStairOffTheWallLayerNeverCatchesTheBall) {
-    for (const int layer : {0, kWallLayer}) {
-        SCOPED_TRACE(layer);
-        FreshWorld();
-        Floor();
-        Wall("Stair", {0, 0.1f, 15}, {10, 0.2f, 20}, layer);  // rises at z = 5
-        auto& racer = BallRacer("Racer", {0, 0, 0}, 2);
-        Push(racer, {0, 0, kStepLength});
-        Steps(100);
-        if (layer == kWallLayer) {
-            EXPECT_LT(racer.transform().position().z, 5 - 1.2f - 1);  // the ball's centre short of the edge
-        } else {
-            EXPECT_NEAR(racer.transform().position().z, 10, 0.05f);
-            EXPECT_NEAR(racer.transform().position().y, 1.2f, 0.1f);  // up on the stair
-        }
+TEST_P(StairTest, AStairOffTheWallLayerNeverCatchesTheBall) {
+    const int layer = GetParam().layer;
+    Wall("Stair", {0, 0.1f, 15}, {10, 0.2f, 20}, layer);  // rises at z = 5
+    auto& racer = BallRacer("Racer", {0, 0, 0}, 2);
+    Push(racer, {0, 0, kStepLength});
+    Steps(100);
+    if (layer == kWallLayer) {
+        EXPECT_LT(racer.transform().position().z, 5 - 1.2f - 1);  // the ball's centre short of the edge
+    } else {
+        EXPECT_NEAR(racer.transform().position().z, 10, 0.05f);
+        EXPECT_NEAR(racer.transform().position().y, 1.2f, 0.1f);  // up on the stair
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Layers, StairTest,
+                         ::testing::Values(StairCase{"off the wall layer", 0},
+                                           StairCase{"on the wall layer", kWallLayer}),
+                         NamedCase());
+
+struct LaneCase {
+    const char* name;
+    float width;
+};
+
+class LaneTest : public CompanionTest, public ::testing::WithParamInterface<LaneCase> {};
+
 // A lane between two walls lets a full-size ball (4 across) through only when
 // it is wider than the ball and its skins.
-TEST_F(CompanionTest, AFullSizeBallPassesALaneWiderThanItself) {
-    for (const float width : {4.3f, 3.9f}) {
-        SCOPED_TRACE(width);
-        FreshWorld();
-        Floor();
-        const float half = width / 2;
-        Wall("LaneLeft", {-half - 0.5f, 2, 15}, {1, 4, 10});
-        Wall("LaneRight", {half + 0.5f, 2, 15}, {1, 4, 10});
-        auto& racer = BallRacer("Racer", {0, 0, 0}, 4);
-        Push(racer, {0, 0, kStepLength});
-        Steps(300);
-        if (width > 4 + 2 * racer.skinWidth)
-            EXPECT_GT(racer.transform().position().z, 20);
-        else
-            EXPECT_LT(racer.transform().position().z, 10 - 1.2f - 2);  // the ball's middle meets the lane's mouth
-    }
+TEST_P(LaneTest, AFullSizeBallPassesALaneWiderThanItself) {
+    const float width = GetParam().width;
+    const float half = width / 2;
+    Wall("LaneLeft", {-half - 0.5f, 2, 15}, {1, 4, 10});
+    Wall("LaneRight", {half + 0.5f, 2, 15}, {1, 4, 10});
+    auto& racer = BallRacer("Racer", {0, 0, 0}, 4);
+    Push(racer, {0, 0, kStepLength});
+    Steps(300);
+    if (width > 4 + 2 * racer.skinWidth)
+        EXPECT_GT(racer.transform().position().z, 20);
+    else
+        EXPECT_LT(racer.transform().position().z, 10 - 1.2f - 2);  // the ball's middle meets the lane's mouth
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, LaneTest, ::testing::Values(LaneCase{"width 4.3", 4.3f}, LaneCase{"width 3.9", 3.9f}),
+                         NamedCase());
 
 TEST_F(CompanionTest, ACopiedRacerCarriesItsOwnBall) {
     auto& racer = BallRacer("Racer", {0, 0, 0}, 2);

@@ -6,6 +6,7 @@
 
 #include "PhysicsFixture.h"
 #include "host/physics/ShapeOverlap.h"
+#include "support/CaseName.h"
 
 namespace snowroll::test {
 namespace {
@@ -82,119 +83,122 @@ struct LeaveCase {
     std::function<void(BoxCollider& zone, CharacterController& racer)> back;  // empty: no way back
 };
 
-TEST_F(TriggerReportTest, PairLeavesWhenEitherSideGoesAndEntersAgainWhenItReturns) {
-    const std::vector<LeaveCase> cases = {
-        {"trigger switched off",
-         [](BoxCollider& z, CharacterController&) { z.SetEnabled(false); },
-         {"Zone exit Racer", "Racer exit Zone"},
-         [](BoxCollider& z, CharacterController&) { z.SetEnabled(true); }},
-        {"mover switched off",
-         [](BoxCollider&, CharacterController& r) { r.SetEnabled(false); },
-         {"Zone exit Racer", "Racer exit Zone"},
-         [](BoxCollider&, CharacterController& r) { r.SetEnabled(true); }},
-        {"trigger's object deactivated",
-         [](BoxCollider& z, CharacterController&) { z.gameObject().SetActive(false); },
-         {"Racer exit Zone"},
-         [](BoxCollider& z, CharacterController&) { z.gameObject().SetActive(true); }},
-        {"racer deactivated",
-         [](BoxCollider&, CharacterController& r) { r.gameObject().SetActive(false); },
-         {"Zone exit Racer"},
-         [](BoxCollider&, CharacterController& r) { r.gameObject().SetActive(true); }},
-        {"trigger turned solid",
-         [](BoxCollider& z, CharacterController&) { z.isTrigger = false; },
-         {"Zone exit Racer", "Racer exit Zone"},
-         [](BoxCollider& z, CharacterController&) { z.isTrigger = true; }},
-        // A destroy takes effect at the end of the frame, after that frame's step.
-        {"trigger's object destroyed",
-         [](BoxCollider& z, CharacterController&) { GameObject::Destroy(&z.gameObject()); },
-         {"Zone stay Racer", "Racer stay Zone", "Racer exit Zone"},
-         nullptr},
-        {"trigger component destroyed",
-         [](BoxCollider& z, CharacterController&) { GameObject::Destroy(&z); },
-         {"Zone stay Racer", "Racer stay Zone", "Zone exit Racer", "Racer exit Zone"},
-         nullptr},
-        {"racer destroyed",
-         [](BoxCollider&, CharacterController& r) { GameObject::Destroy(&r.gameObject()); },
-         {"Zone stay Racer", "Racer stay Zone", "Zone exit Racer"},
-         nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto& zone = Box("Zone", {0, 1, 0}, {4, 4, 4}, true);
-        Listen(zone.gameObject());
-        auto& racer = Racer("Racer", {0, 0, 0});
-        Listen(racer.gameObject());
-        Steps(2);
-        ASSERT_EQ(Take(), (Lines{"Zone enter Racer", "Racer enter Zone", "Zone stay Racer", "Racer stay Zone"}));
-        EXPECT_EQ(physics->Overlaps().size(), 1u);
+class PairLeaveTest : public TriggerReportTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-        c.leave(zone, racer);
-        Steps();
-        EXPECT_EQ(Take(), c.onLeave);
-        EXPECT_TRUE(physics->Overlaps().empty());
-        Steps();
-        EXPECT_EQ(Take(), Lines{});
+TEST_P(PairLeaveTest, PairLeavesWhenEitherSideGoesAndEntersAgainWhenItReturns) {
+    const LeaveCase& c = GetParam();
+    auto& zone = Box("Zone", {0, 1, 0}, {4, 4, 4}, true);
+    Listen(zone.gameObject());
+    auto& racer = Racer("Racer", {0, 0, 0});
+    Listen(racer.gameObject());
+    Steps(2);
+    ASSERT_EQ(Take(), (Lines{"Zone enter Racer", "Racer enter Zone", "Zone stay Racer", "Racer stay Zone"}));
+    EXPECT_EQ(physics->Overlaps().size(), 1u);
 
-        if (c.back) {
-            c.back(zone, racer);
-            Steps();
-            EXPECT_EQ(Take(), (Lines{"Zone enter Racer", "Racer enter Zone"}));
-        }
-        FreshWorld();
+    c.leave(zone, racer);
+    Steps();
+    EXPECT_EQ(Take(), c.onLeave);
+    EXPECT_TRUE(physics->Overlaps().empty());
+    Steps();
+    EXPECT_EQ(Take(), Lines{});
+
+    if (c.back) {
+        c.back(zone, racer);
+        Steps();
+        EXPECT_EQ(Take(), (Lines{"Zone enter Racer", "Racer enter Zone"}));
     }
 }
+
+const std::vector<LeaveCase> kLeaveCases = {
+    {"trigger switched off",
+     [](BoxCollider& z, CharacterController&) { z.SetEnabled(false); },
+     {"Zone exit Racer", "Racer exit Zone"},
+     [](BoxCollider& z, CharacterController&) { z.SetEnabled(true); }},
+    {"mover switched off",
+     [](BoxCollider&, CharacterController& r) { r.SetEnabled(false); },
+     {"Zone exit Racer", "Racer exit Zone"},
+     [](BoxCollider&, CharacterController& r) { r.SetEnabled(true); }},
+    {"trigger's object deactivated",
+     [](BoxCollider& z, CharacterController&) { z.gameObject().SetActive(false); },
+     {"Racer exit Zone"},
+     [](BoxCollider& z, CharacterController&) { z.gameObject().SetActive(true); }},
+    {"racer deactivated",
+     [](BoxCollider&, CharacterController& r) { r.gameObject().SetActive(false); },
+     {"Zone exit Racer"},
+     [](BoxCollider&, CharacterController& r) { r.gameObject().SetActive(true); }},
+    {"trigger turned solid",
+     [](BoxCollider& z, CharacterController&) { z.isTrigger = false; },
+     {"Zone exit Racer", "Racer exit Zone"},
+     [](BoxCollider& z, CharacterController&) { z.isTrigger = true; }},
+    // A destroy takes effect at the end of the frame, after that frame's step.
+    {"trigger's object destroyed",
+     [](BoxCollider& z, CharacterController&) { GameObject::Destroy(&z.gameObject()); },
+     {"Zone stay Racer", "Racer stay Zone", "Racer exit Zone"},
+     nullptr},
+    {"trigger component destroyed",
+     [](BoxCollider& z, CharacterController&) { GameObject::Destroy(&z); },
+     {"Zone stay Racer", "Racer stay Zone", "Zone exit Racer", "Racer exit Zone"},
+     nullptr},
+    {"racer destroyed",
+     [](BoxCollider&, CharacterController& r) { GameObject::Destroy(&r.gameObject()); },
+     {"Zone stay Racer", "Racer stay Zone", "Zone exit Racer"},
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leaves, PairLeaveTest, ::testing::ValuesIn(kLeaveCases), NamedCase());
 
 struct QuietCase {
     const char* name;
     std::function<void(TriggerReportTest&)> build;
 };
 
-TEST_F(TriggerReportTest, NoReportsBetweenStaticVolumesWithinOneRacerOrAcrossIgnoredLayers) {
-    const std::vector<QuietCase> cases = {
-        {"two static triggers",
-         [](TriggerReportTest& t) {
-             t.Listen(t.Box("A", {0, 0, 0}, {2, 2, 2}, true).gameObject());
-             t.Listen(t.Box("B", {1, 0, 0}, {2, 2, 2}, true).gameObject());
-         }},
-        {"static trigger in a static wall",
-         [](TriggerReportTest& t) {
-             t.Listen(t.Box("A", {0, 0, 0}, {2, 2, 2}, true).gameObject());
-             t.Listen(t.Box("B", {0, 0, 0}, {4, 4, 4}, false).gameObject());
-         }},
-        {"a racer's ball and detector inside its own capsule",
-         [](TriggerReportTest& t) {
-             auto& racer = t.Racer("Racer", {0, 0, 0});
-             t.Listen(racer.gameObject());
-             auto& ball = t.Make("SnowBall", &racer.gameObject()).AddComponent<SphereCollider>();
-             ball.isTrigger = true;
-             t.Listen(ball.gameObject());
-             t.Listen(t.Box("Detector", {0, 1, 0}, {2, 2, 2}, true, &racer.gameObject()).gameObject());
-         }},
-        {"a solid floor under a mover",
-         [](TriggerReportTest& t) {
-             t.Listen(t.Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false).gameObject());
-             t.Listen(t.Racer("Racer", {0, 0, 0}).gameObject());
-         }},
-        {"a floor layer kept apart from the ball layer",
-         [](TriggerReportTest& t) {
-             t.physics->IgnoreLayerCollision(8, 9);
-             t.Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false).layer = 8;
-             GameObject& root = t.Make("Racer");
-             root.AddComponent<MovableBody>();
-             auto& ball = t.Make("SnowBall", &root).AddComponent<SphereCollider>();
-             ball.isTrigger = true;
-             ball.layer = 9;
-             t.Listen(ball.gameObject());
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshWorld();
-        c.build(*this);
-        Steps(3);
-        EXPECT_EQ(Take(), Lines{});
-    }
+class QuietPairTest : public TriggerReportTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietPairTest, NoReportsBetweenStaticVolumesWithinOneRacerOrAcrossIgnoredLayers) {
+    GetParam().build(*this);
+    Steps(3);
+    EXPECT_EQ(Take(), Lines{});
 }
+
+const std::vector<QuietCase> kQuietCases = {
+    {"two static triggers",
+     [](TriggerReportTest& t) {
+         t.Listen(t.Box("A", {0, 0, 0}, {2, 2, 2}, true).gameObject());
+         t.Listen(t.Box("B", {1, 0, 0}, {2, 2, 2}, true).gameObject());
+     }},
+    {"static trigger in a static wall",
+     [](TriggerReportTest& t) {
+         t.Listen(t.Box("A", {0, 0, 0}, {2, 2, 2}, true).gameObject());
+         t.Listen(t.Box("B", {0, 0, 0}, {4, 4, 4}, false).gameObject());
+     }},
+    {"a racer's ball and detector inside its own capsule",
+     [](TriggerReportTest& t) {
+         auto& racer = t.Racer("Racer", {0, 0, 0});
+         t.Listen(racer.gameObject());
+         auto& ball = t.Make("SnowBall", &racer.gameObject()).AddComponent<SphereCollider>();
+         ball.isTrigger = true;
+         t.Listen(ball.gameObject());
+         t.Listen(t.Box("Detector", {0, 1, 0}, {2, 2, 2}, true, &racer.gameObject()).gameObject());
+     }},
+    {"a solid floor under a mover",
+     [](TriggerReportTest& t) {
+         t.Listen(t.Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false).gameObject());
+         t.Listen(t.Racer("Racer", {0, 0, 0}).gameObject());
+     }},
+    {"a floor layer kept apart from the ball layer",
+     [](TriggerReportTest& t) {
+         t.physics->IgnoreLayerCollision(8, 9);
+         t.Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false).layer = 8;
+         GameObject& root = t.Make("Racer");
+         root.AddComponent<MovableBody>();
+         auto& ball = t.Make("SnowBall", &root).AddComponent<SphereCollider>();
+         ball.isTrigger = true;
+         ball.layer = 9;
+         t.Listen(ball.gameObject());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quiet, QuietPairTest, ::testing::ValuesIn(kQuietCases), NamedCase());
 
 TEST_F(TriggerReportTest, TwoRacersReportToEachOtherThroughTheirBalls) {
     auto& a = Racer("A", {0, 0, 0});

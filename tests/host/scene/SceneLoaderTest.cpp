@@ -231,11 +231,13 @@ TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 200));
-        const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad", {});
-        EXPECT_FALSE(data.ok());
-        EXPECT_TRUE(data.roots.empty());
-        ASSERT_EQ(data.errors.size(), 1u) << (data.errors.empty() ? "" : data.errors.front());
-        EXPECT_NE(data.errors.front().find(c.fragment), std::string::npos) << data.errors.front();
+        [&] {
+            const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad", {});
+            EXPECT_FALSE(data.ok());
+            EXPECT_TRUE(data.roots.empty());
+            ASSERT_EQ(data.errors.size(), 1u) << (data.errors.empty() ? "" : data.errors.front());
+            EXPECT_NE(data.errors.front().find(c.fragment), std::string::npos) << data.errors.front();
+        }();
     }
 }
 
