@@ -156,8 +156,9 @@ GameObject* AIInputController::GetSpecificPoint(int stageNumber, int pointNumber
 }
 
 bool AIInputController::NeedsToAssignNewTarget() const {
+    // Walking straight on (a connector) there is nothing to reach.
     const GameObject* target = currentTarget.Get();
-    if (!target) return true;
+    if (!target) return false;
     return GetDistance(transform().position(), target->transform().position()) < kReachedDistance;
 }
 

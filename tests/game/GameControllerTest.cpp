@@ -263,6 +263,8 @@ TEST_F(RivalSetupTest, EveryRivalTakesTheLevelsSpeedAndFillTime) {
     for (AIController* rival : {blue, green, yellow}) {
         EXPECT_EQ(rival->Speed, 7);
         EXPECT_EQ(rival->TotalFillTime, 9);
+        // The rival started before the level did, and still walks at the level's speed.
+        EXPECT_EQ(rival->currentMoveSpeed(), 7);
     }
     EXPECT_EQ(game->YellowAI.Get(), yellow);
     EXPECT_EQ(blue->transform().position().x, 3);
@@ -284,6 +286,31 @@ TEST_F(RivalSetupTest, TwoRivalsRemoveYellowAndLineTheRacersUp) {
         EXPECT_EQ(c.racer->position(), c.expected) << c.racer->gameObject().name();
         EXPECT_EQ(c.trail->clearCount(), 1) << c.racer->gameObject().name();
     }
+}
+
+TEST_F(RivalSetupTest, TheNewestLevelTuningWins) {
+    MakeRace(3);
+    AIEnvironmentData* first = AIEnvironmentData::Instance;
+    AIEnvironmentData& second = Make("NextLevelData").AddComponent<AIEnvironmentData>();
+    second.EnemySpeed = 3;
+    second.FillSpeed = 4;
+    Frames(1);
+    EXPECT_EQ(AIEnvironmentData::Instance, &second);
+    EXPECT_EQ(GameObject::Find("AIEnvironmentData"), nullptr);
+    EXPECT_NE(first, &second);
+    EXPECT_EQ(blue->Speed, 3);
+    EXPECT_EQ(blue->TotalFillTime, 4);
+}
+
+TEST_F(RivalSetupTest, WithTwoRivalsOnlyBlueAndGreenSetOffAtTheStart) {
+    MakeRace(2);
+    GameObject& points = Make("Points");
+    GameObject& point = Make("Point", &points);
+    AIEnvironmentData::Instance->EnvironmentData.push_back({nullptr, nullptr, nullptr, &points});
+    game->OnGameStart();
+    EXPECT_EQ(blue->inputController->currentTarget.Get(), &point);
+    EXPECT_EQ(green->inputController->currentTarget.Get(), &point);
+    EXPECT_FALSE(yellow->inputController->currentTarget);
 }
 
 TEST_F(RivalSetupTest, RivalsAreNamedFromTheListAndTheMatchStarts) {
