@@ -302,17 +302,6 @@ TEST_F(RivalSetupTest, TheNewestLevelTuningWins) {
     EXPECT_EQ(blue->TotalFillTime, 4);
 }
 
-TEST_F(RivalSetupTest, WithTwoRivalsOnlyBlueAndGreenSetOffAtTheStart) {
-    MakeRace(2);
-    GameObject& points = Make("Points");
-    GameObject& point = Make("Point", &points);
-    AIEnvironmentData::Instance->EnvironmentData.push_back({nullptr, nullptr, nullptr, &points});
-    game->OnGameStart();
-    EXPECT_EQ(blue->inputController->currentTarget.Get(), &point);
-    EXPECT_EQ(green->inputController->currentTarget.Get(), &point);
-    EXPECT_FALSE(yellow->inputController->currentTarget);
-}
-
 TEST_F(RivalSetupTest, RivalsAreNamedFromTheListAndTheMatchStarts) {
     MakeRace(2);
     const std::set<std::string> pool(game->names.begin(), game->names.end());

@@ -473,5 +473,54 @@ TEST_F(AIInputControllerTest, APausedMatchLeavesTheNavigationAsItIs) {
     EXPECT_EQ(navigation.currentTime, stay);
 }
 
+// The level's tuning with two rivals, on racers as the scene builds them.
+TEST_F(AIInputControllerTest, WithTwoRivalsYellowLeavesAndTheOthersLineUpAndSetOffAlone) {
+    AIController& blue = test::BuildRivalRig(AI_Type::Blue, 1, 4, 2);
+    AIController& green = test::BuildRivalRig(AI_Type::Green, 1, -4, 2);
+    AIController& yellow = test::BuildRivalRig(AI_Type::Yellow, 1, 8, 2);
+    match->blueAI = &blue;
+    match->greenAI = &green;
+    match->YellowAI = &yellow;
+    player->transform().SetPosition({-2, 1.1f, -3});
+    // Paused until the start, as the gameplay scene is.
+    match->GameMode = Mode::Pause;
+    Steps(5);
+    GameObject& object = Make("AIEnvironmentData");
+    object.SetActive(false);
+    AIEnvironmentData& level = object.AddComponent<AIEnvironmentData>();
+    level.EnemySpeed = 6;
+    level.FillSpeed = 8;
+    level.TotalNumberOfEnemies = 2;
+    level.EnvironmentData = {test::BuildStageRig(kFourPoints)};
+    object.SetActive(true);
+    Steps(10);
+
+    EXPECT_FALSE(yellow.gameObject().activeSelf());
+    EXPECT_FALSE(match->YellowAI);
+    struct Case {
+        const char* name;
+        Transform* racer;
+        float x, z;
+        TrailRenderer* trail;
+    };
+    for (const Case& c : {Case{"blue", &blue.transform(), 10, 2, blue.trailRenderer.Get()},
+                          Case{"player", &player->transform(), 0, -3, player->trailRenderer.Get()},
+                          Case{"green", &green.transform(), -10, 2, green.trailRenderer.Get()}}) {
+        EXPECT_NEAR(c.racer->position().x, c.x, 1e-4) << c.name;
+        EXPECT_NEAR(c.racer->position().z, c.z, 1e-4) << c.name;
+        EXPECT_EQ(c.trail->clearCount(), 1) << c.name;
+    }
+    for (AIController* racing : {&blue, &green}) {
+        EXPECT_EQ(racing->Speed, 6);
+        EXPECT_EQ(racing->TotalFillTime, 8);
+        EXPECT_EQ(racing->currentMoveSpeed(), 6);
+    }
+
+    match->OnGameStart();
+    EXPECT_TRUE(blue.inputController->currentTarget);
+    EXPECT_TRUE(green.inputController->currentTarget);
+    EXPECT_FALSE(yellow.inputController->currentTarget);
+}
+
 }  // namespace
 }  // namespace snowroll
