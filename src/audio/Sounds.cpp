@@ -21,6 +21,16 @@ void Sounds::OnSnowSound(bool flag) {
     snowSoundPlaying_ = flag;
 }
 
+void Sounds::OnFootStepSound(bool flag) {
+    if (flag && !footStepSoundPlaying_) {
+        Played("FootStepSound");
+        if (AudioSource* source = FootStepSound.Get()) source->Play();
+    } else if (!flag && footStepSoundPlaying_) {
+        if (AudioSource* source = FootStepSound.Get()) source->Stop();
+    }
+    footStepSoundPlaying_ = flag;
+}
+
 void Sounds::OnClashSound() {
     Played("ClashSound");
     if (AudioSource* source = ClashSound.Get()) source->Play();
@@ -46,7 +56,7 @@ void Sounds::Played(std::string_view sound) {
 
 SNOWROLL_REGISTER(Sounds,
                   {SNOWROLL_FIELD(Sounds, GameplayTitleTrack), SNOWROLL_FIELD(Sounds, SnowSound),
-                   SNOWROLL_FIELD(Sounds, ClashSound)},
+                   SNOWROLL_FIELD(Sounds, FootStepSound), SNOWROLL_FIELD(Sounds, ClashSound)},
                   {SNOWROLL_METHOD(Sounds, OnClashSound), SNOWROLL_METHOD(Sounds, OnPlayTrack)})
 
 }  // namespace snowroll

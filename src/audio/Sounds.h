@@ -19,6 +19,7 @@ public:
 
     Ref<AudioSource> GameplayTitleTrack;
     Ref<AudioSource> SnowSound;
+    Ref<AudioSource> FootStepSound;
     Ref<AudioSource> ClashSound;
 
     void Awake() override;
@@ -26,19 +27,23 @@ public:
 
     // The rolling snow loop: true starts it unless it already plays, false stops it.
     void OnSnowSound(bool flag);
+    // The rivals' footsteps, shared by them all: true starts them unless they already play, false stops them.
+    void OnFootStepSound(bool flag);
     // Balls clash, a racer falls.
     void OnClashSound();
     // The gameplay music, from the start button.
     void OnPlayTrack();
 
     bool IsSnowSoundPlaying() const { return snowSoundPlaying_; }
-    // How many times a sound was started ("SnowSound", "ClashSound").
+    bool IsFootStepSoundPlaying() const { return footStepSoundPlaying_; }
+    // How many times a sound was started ("SnowSound", "FootStepSound", "ClashSound").
     int PlayCount(std::string_view sound) const;
 
 private:
     void Played(std::string_view sound);
 
     bool snowSoundPlaying_ = false;
+    bool footStepSoundPlaying_ = false;
     std::map<std::string, int, std::less<>> playCounts_;
 };
 

@@ -165,6 +165,8 @@ void GameController::SettingEnemiesAccordingly() {
         if (AIController* r = rival->Get()) {
             r->Speed = tuning->EnemySpeed;
             r->TotalFillTime = tuning->FillSpeed;
+            // The level scene starts after the rivals took their scene speed; walk at the level's.
+            r->MakePlayerSpeedNormal();
         }
     }
     if (tuning->TotalNumberOfEnemies != 2) return;

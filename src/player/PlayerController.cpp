@@ -9,6 +9,7 @@
 #include "match/GameController.h"
 #include "player/InputController.h"
 #include "player/QuorvelAnimationCharacter.h"
+#include "player/SnowBallModel.h"
 
 namespace snowroll {
 
@@ -116,8 +117,7 @@ void PlayerController::PlaceCharacter() {
     if (!_animator) return;
     Transform& character = _animator->transform();
     if (WalkingOverSnow && IsSnowBallExist && SnowBallReference) {
-        const Bounds top = SnowBallReference->bounds();
-        character.SetPosition(Vector3(top.center.x, top.center.y + top.extents.y, top.center.z));
+        character.SetPosition(snowball::TopOfBall(*SnowBallReference));
     } else {
         character.SetLocalPosition(Vector3(0));
     }
@@ -125,17 +125,9 @@ void PlayerController::PlaceCharacter() {
 
 void PlayerController::Grow() {
     if (!CanGenerateSnowBall || !SnowBall || TotalFillTime <= 0) return;
-    // 1. The inputs of this step's growth.
-    const float s = GetSnowBallSize();
-    const float M = maxSnowBallSize;
-    const float T = TotalFillTime;
-    const float v = actualVelocityFactor;
-    const float h = Time::deltaTime();
-    // 2. Closer to the largest size grows slower; a small ball grows twice as fast.
-    float g = (h / T) * v * (M - s);
-    if (s < 1) g *= 2;
-    // 3. Grow every axis alike.
-    AddToBallScale(g);
+    // Closer to the largest size grows slower; a small ball grows twice as fast.
+    AddToBallScale(
+        snowball::Growth(GetSnowBallSize(), maxSnowBallSize, TotalFillTime, actualVelocityFactor, Time::deltaTime()));
 }
 
 void PlayerController::Spin() {
@@ -164,17 +156,14 @@ void PlayerController::SetIsAlreadyFallen(bool fallen) {
     SetAnimatorBool("Fall", fallen);
 }
 
-float PlayerController::GetSnowBallSize() const { return SnowBall ? SnowBall->transform().localScale().x : 0.0f; }
+float PlayerController::GetSnowBallSize() const { return snowball::Size(SnowBall.Get()); }
 
 void PlayerController::SetBallScale(const Vector3& scale) {
-    if (!SnowBall) return;
-    SnowBall->transform().SetLocalScale(Vector3(math::Clamp(scale.x, minSnowBallSize, maxSnowBallSize),
-                                                math::Clamp(scale.y, minSnowBallSize, maxSnowBallSize),
-                                                math::Clamp(scale.z, minSnowBallSize, maxSnowBallSize)));
+    snowball::SetScale(SnowBall.Get(), scale, minSnowBallSize, maxSnowBallSize);
 }
 
 void PlayerController::AddToBallScale(float amount) {
-    if (SnowBall) SetBallScale(SnowBall->transform().localScale() + Vector3(amount));
+    snowball::AddToScale(SnowBall.Get(), amount, minSnowBallSize, maxSnowBallSize);
 }
 
 void PlayerController::SetSnowBallSizeOnAddition(float factor) { AddToBallScale(factor); }
@@ -197,13 +186,7 @@ void PlayerController::SetHalfSnowBallSizeForReward() {
     SetBallScale(Vector3((minSnowBallSize + maxSnowBallSize) / 2));
 }
 
-void PlayerController::PlaySnowBallParticles() {
-    if (!SnowBallParticle || !SnowBall) return;
-    Transform& burst = SnowBallParticle->transform();
-    burst.SetPosition(SnowBall->transform().position());
-    burst.SetLocalPosition(burst.localPosition() + Vector3(0, 0, 1.5f));
-    SnowBallParticle->Play();
-}
+void PlayerController::PlaySnowBallParticles() { snowball::PlayBurst(SnowBallParticle.Get(), SnowBall.Get()); }
 
 void PlayerController::NormalizeTheBallScale() {
     if (!SnowBall || !SnowBallRenderer) return;

@@ -286,6 +286,8 @@ TEST_F(RivalSetupTest, EveryRivalTakesTheLevelsSpeedAndFillTime) {
         SCOPED_TRACE(rival->gameObject().name());
         EXPECT_EQ(rival->Speed, 7);
         EXPECT_EQ(rival->TotalFillTime, 9);
+        // The rival started before the level did, and still walks at the level's speed.
+        EXPECT_EQ(rival->currentMoveSpeed(), 7);
     }
     EXPECT_EQ(game->YellowAI.Get(), yellow);
     EXPECT_EQ(blue->transform().position().x, 3);
@@ -307,6 +309,20 @@ TEST_F(RivalSetupTest, TwoRivalsRemoveYellowAndLineTheRacersUp) {
         EXPECT_EQ(c.racer->position(), c.expected) << c.racer->gameObject().name();
         EXPECT_EQ(c.trail->clearCount(), 1) << c.racer->gameObject().name();
     }
+}
+
+TEST_F(RivalSetupTest, TheNewestLevelTuningWins) {
+    MakeRace(3);
+    AIEnvironmentData* first = AIEnvironmentData::Instance;
+    AIEnvironmentData& second = Make("NextLevelData").AddComponent<AIEnvironmentData>();
+    second.EnemySpeed = 3;
+    second.FillSpeed = 4;
+    Frames(1);
+    EXPECT_EQ(AIEnvironmentData::Instance, &second);
+    EXPECT_EQ(GameObject::Find("AIEnvironmentData"), nullptr);
+    EXPECT_NE(first, &second);
+    EXPECT_EQ(blue->Speed, 3);
+    EXPECT_EQ(blue->TotalFillTime, 4);
 }
 
 TEST_F(RivalSetupTest, RivalsAreNamedFromTheListAndTheMatchStarts) {
