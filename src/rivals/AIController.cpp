@@ -81,6 +81,8 @@ void AIController::Walk() {
     Transform& racer = mover.transform();
     const float h = Time::deltaTime();
     const float drag = Drag();
+    // The ball keeps the rival off the walls only while there is a ball.
+    mover.companionActive = IsSnowBallExist;
 
     // 2. Fall: reset on the ground, growing downwards in the air.
     if (mover.isGrounded())

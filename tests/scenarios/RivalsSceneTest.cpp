@@ -24,7 +24,8 @@ TEST(RivalsSceneTest, EachRivalWandersGrowsItsBallAndHeadsForItsOwnEntryPoint) {
     options.sample = 0.25;
     for (const Rival& r : rivals)
         for (const char* watch : {".transform.position.x", ".transform.position.z", ".AIInputController.currentTarget",
-                                  "/SnowBall.transform.localScale.x"})
+                                  "/SnowBall.transform.localScale.x", ".CharacterController.companion",
+                                  ".CharacterController.companionLayers"})
             options.watches.push_back(r.name + watch);
     const auto run = test::RunSimToTrace(options, "0.5 press StartButton\n");
     ASSERT_EQ(run.exitCode, 0);
@@ -48,6 +49,15 @@ TEST(RivalsSceneTest, EachRivalWandersGrowsItsBallAndHeadsForItsOwnEntryPoint) {
         }
         EXPECT_GE(points.size(), 2u);
         EXPECT_EQ(targets.back(), entry);
+
+        // Its mover keeps its own ball off the walls (layer 8), as the player's does.
+        const auto companion = run.Samples(r.name + ".CharacterController.companionLayers");
+        ASSERT_FALSE(companion.empty());
+        EXPECT_EQ(companion.front().second, 256);
+        for (const auto& line : run.OfKind("sample")) {
+            if (line["name"] != r.name + ".CharacterController.companion") continue;
+            EXPECT_EQ(line["value"], std::string("SnowBall"));
+        }
 
         const auto x = run.Samples(r.name + ".transform.position.x");
         const auto z = run.Samples(r.name + ".transform.position.z");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -140,6 +141,49 @@ TEST_F(AIControllerTest, TurnsTowardsItsTargetByAtMostTenRadiansASecond) {
     RunFor(1, kStep);
     EXPECT_NEAR(Position(rival).x, 5, 0.3f);
     EXPECT_NEAR(Position(rival).z, 0, 0.05f);
+}
+
+// Heading at 45 degrees into a wall whose face is at x = 5.5: the growing
+// ball never reaches into it, and the rival slides on along it.
+TEST_F(AIControllerTest, HeadingIntoAWallTheBallSlidesAlongItNeverInside) {
+    GameObject& wall = Make("RightWall");
+    wall.transform().SetPosition({6, 2, 0});
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = {1, 6, 400};
+    box.layer = test::kWallLayer;
+    AIController& rival = Rival(2);
+    AIInputController& navigation = Navigation(rival);
+    navigation.currentTarget = &Target(Position(rival) + Vector3(100, 0, 100));
+    navigation.DragDistance = 1;
+    const SphereCollider* ball = rival._charController->companion.Get();
+    ASSERT_NE(ball, nullptr);
+    float closest = 1e9f;
+    for (int step = 0; step < 250; ++step) {
+        Steps(1);
+        const WorldShape sphere = ball->worldShape();
+        closest = std::min(closest, 5.5f - (sphere.position.x + sphere.radius));
+    }
+    EXPECT_GE(closest, 0.5f * rival._charController->skinWidth);
+    EXPECT_GT(rival.GetSnowBallSize(), 2.5f);
+    EXPECT_GT(Position(rival).z, 10) << "the rival slides on along the wall";
+}
+
+// A rival with no ball (size 1 and below) pushes nothing ahead: it walks right up to the wall.
+TEST_F(AIControllerTest, WithoutABallTheRivalWalksUpToTheWall) {
+    GameObject& wall = Make("RightWall");
+    wall.transform().SetPosition({6, 2, 0});
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = {1, 6, 400};
+    box.layer = test::kWallLayer;
+    AIController& rival = Rival(0.9f);
+    rival.CanGenerateSnowBall = false;
+    AIInputController& navigation = Navigation(rival);
+    navigation.currentTarget = &Target(Position(rival) + Vector3(100, 0, 0));
+    navigation.DragDistance = 1;
+    RunFor(2, kStep);
+    EXPECT_FALSE(rival.IsSnowBallExist);
+    const CharacterController& mover = *rival._charController;
+    EXPECT_GE(Position(rival).x, 5.5f - mover.radius - mover.skinWidth - 0.01f);
 }
 
 TEST_F(AIControllerTest, WithoutATargetItWalksStraightOn) {

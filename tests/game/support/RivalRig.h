@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "game/support/PlayerRig.h"
 #include "host/core/GameObject.h"
 #include "rivals/AIController.h"
 #include "rivals/AIEnvironmentData.h"
@@ -27,6 +28,13 @@ inline AIController& BuildRivalRig(AI_Type colour = AI_Type::Blue, float ballSiz
     holder.transform().SetLocalPosition({0, 0, 1.2f});
     holder.transform().SetLocalScale(Vector3(ballSize));
     auto& trail = holder.AddComponent<TrailRenderer>();
+    // The ball's sphere, which walls on kWallLayer stop as the scene's rivals have it.
+    auto& sphere = holder.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.center = {0, 0.5f, 0.5f};
+    sphere.radius = 0.5f;
+    mover.companion = &sphere;
+    mover.companionLayers = 1 << kWallLayer;
     auto& ballMesh = GameObject::Create("SnowBallMesh", &holder).AddComponent<MeshRenderer>();
     auto& reference = GameObject::Create("SnowBallReference", &holder).AddComponent<MeshRenderer>();
     auto& burst = GameObject::Create("SnowBallParticle", &root).AddComponent<ParticleSystem>();
