@@ -2,19 +2,33 @@
 //   snowroll play [--scene NAME]     the game in a window
 //   snowroll shot --scene NAME ...   one frame rendered to a PNG, no display needed
 //   snowroll sim --scene NAME ...    the headless runner (docs/input-script.md)
+//   snowroll level build NAME|--all  level recipes into their scenes (docs/levels.md)
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/platform/headless/HeadlessRunner.h"
 #include "host/platform/sdl/WindowApp.h"
+#include "host/scene/AssetPath.h"
+#include "levelkit/LevelFiles.h"
 
 namespace {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "snowroll: %s\n", message.c_str());
     return 2;
+}
+
+int BuildLevels(const std::vector<std::string>& names, bool check) {
+    using namespace snowroll::levelkit;
+    const BuildOutcome outcome =
+        BuildLevels(snowroll::AssetRoot(), names, check ? BuildMode::Check : BuildMode::Write);
+    for (const std::string& error : outcome.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    for (const std::string& name : outcome.written) std::printf("built %s\n", name.c_str());
+    if (!outcome.ok() && !check) std::fprintf(stderr, "snowroll: no scene was written\n");
+    return outcome.ok() ? 0 : 1;
 }
 
 }  // namespace
@@ -56,6 +70,15 @@ int main(int argc, char** argv) {
     shotCommand->add_option("--size", shotSize, "picture size WxH (default 540x960)");
     shotCommand->add_flag("--notch", shot.simulateNotch, "shrink the safe area as a phone's notch would");
 
+    std::vector<std::string> levelNames;
+    bool allLevels = false, checkLevels = false;
+    CLI::App* levelCommand = app.add_subcommand("level", "the level kit");
+    levelCommand->require_subcommand(1);
+    CLI::App* buildCommand = levelCommand->add_subcommand("build", "turn level recipes into their scenes");
+    buildCommand->add_option("names", levelNames, "recipes to build, e.g. Level2");
+    buildCommand->add_flag("--all", allLevels, "build every recipe in assets/levels");
+    buildCommand->add_flag("--check", checkLevels, "write nothing; fail if a scene differs from its recipe");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -64,6 +87,11 @@ int main(int argc, char** argv) {
     }
 
     if (*simCommand) return snowroll::RunSim(sim);
+
+    if (*buildCommand) {
+        if (allLevels == !levelNames.empty()) return Fail("level build takes recipe names or --all");
+        return BuildLevels(levelNames, checkLevels);
+    }
 
     if (*shotCommand) {
         if (!shotSize.empty() && !snowroll::ParseSize(shotSize, shot.width, shot.height))
