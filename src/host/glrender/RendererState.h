@@ -55,6 +55,7 @@ struct ShadowCaster {
 struct TrailPoint {
     Vector3 position;
     double born;
+    float halfWidth;  // as wide as the ball was when it passed
 };
 
 struct TrailState {
