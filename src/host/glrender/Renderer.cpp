@@ -174,8 +174,10 @@ private:
         if (!InFrustum(state_.frame, lo, hi)) return;
         const float distance = glm::length((lo + hi) * 0.5f - state_.frame.cameraPosition);
         const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+        // A ball wears its picture, so its rolling shows.
+        const bool worn = shape == MeshShape::Sphere && surface != Surface::Plain;
         (opaque ? state_.opaque : state_.transparent)
-            .push_back({shape, model, color, emission, offset, surface, distance, extent});
+            .push_back({shape, model, color, emission, offset, surface, worn, distance, extent});
     }
 
     RendererState& state_;
@@ -345,6 +347,8 @@ void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
     const GLint color = glGetUniformLocation(lit, "uColor");
     const GLint emission = glGetUniformLocation(lit, "uEmission");
     const GLint offset = glGetUniformLocation(lit, "uSurfaceOffset");
+    const GLint objectSpace = glGetUniformLocation(lit, "uObjectSpace");
+    const GLint matte = glGetUniformLocation(lit, "uMatte");
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : draws) {
         // Far and small, a coarse mesh looks the same for a fraction of the vertices.
@@ -356,6 +360,8 @@ void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
         glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
         glUniform3f(emission, d.emission.r, d.emission.g, d.emission.b);
         glUniform2f(offset, d.surfaceOffset.x, d.surfaceOffset.y);
+        glUniform1i(objectSpace, d.worn ? 1 : 0);
+        glUniform1f(matte, IsMatte(d.surface) ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, state.surfaces[static_cast<size_t>(d.surface)]);
         const bool flat = d.shape == MeshShape::Plane || d.shape == MeshShape::Quad;
         if (flat) glDisable(GL_CULL_FACE);

@@ -38,6 +38,7 @@ struct MeshDraw {
     Color emission;
     Vector2 surfaceOffset;
     Surface surface;
+    bool worn;  // the picture turns with the mesh
     float distance;
     float extent;  // the largest half size, for choosing the tessellation
 };

@@ -44,7 +44,8 @@ TEST(SurfaceTextures, MaterialNamesPickTheirSurface) {
     EXPECT_EQ(SurfaceForMaterial("LavaStrip"), Surface::Lava);
     EXPECT_EQ(SurfaceForMaterial("water_blue"), Surface::Water);
     EXPECT_EQ(SurfaceForMaterial("ICE"), Surface::Ice);
-    EXPECT_EQ(SurfaceForMaterial("PackedSnow"), Surface::Snow);
+    EXPECT_EQ(SurfaceForMaterial("PackedSnow"), Surface::PackedSnow);
+    EXPECT_EQ(SurfaceForMaterial("SnowTree"), Surface::Snow);
     EXPECT_EQ(SurfaceForMaterial("Default"), Surface::Plain);
     EXPECT_EQ(BuildSurface(Surface::Lava, 16).size(), 16u * 16u * 4u);
 }
