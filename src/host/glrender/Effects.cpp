@@ -10,6 +10,8 @@ namespace snowroll::gl {
 namespace {
 
 constexpr float kTrailStep = 0.25f;  // metres between laid points
+constexpr int kLabelPixels = 64;     // the height labels are drawn at
+constexpr float kLabelOutline = 5;   // pixels of that height
 
 // Confetti colours.
 constexpr Vector4 kConfetti[] = {{0.95f, 0.25f, 0.35f, 1},
@@ -173,27 +175,54 @@ void DrawEffects(RendererState& state, const World&) {
 }
 
 void DrawLabels(RendererState& state) {
+    const FrameView& f = state.frame;
+    // Far labels first, so a near one lies over them.
+    std::sort(state.labels.begin(), state.labels.end(), [&](const Label& a, const Label& b) {
+        return glm::distance(Vector3(a.model[3]), f.cameraPosition) >
+               glm::distance(Vector3(b.model[3]), f.cameraPosition);
+    });
+    const GLuint program = state.programs.label;
+    glUseProgram(program);
+    const GLint outline = glGetUniformLocation(program, "uOutline");
+    const GLint reach = glGetUniformLocation(program, "uOutlineReach");
     for (const Label& label : state.labels) {
-        const TextTexture& t = state.text.Get(label.text->text, 64);
+        const TextTexture& t = state.text.Get(label.text->text, kLabelPixels);
         if (!t.texture) continue;
         // One line stands 0.5 units tall in the label's space, centred on it.
         // It reads from whichever side the camera sees (a label turned to look
         // at the camera shows its back) and never stands on its head.
-        const Vector3 centre(label.model[3]);
+        const Vector3 anchor(label.model[3]);
         Vector3 right(label.model[0]), up(label.model[1]);
         const Vector3 forward(label.model[2]);
-        if (glm::dot(forward, state.frame.cameraPosition - centre) > 0) right = -right;
-        if (glm::dot(up, state.frame.cameraUp) < 0) {
+        if (glm::dot(forward, f.cameraPosition - anchor) > 0) right = -right;
+        if (glm::dot(up, f.cameraUp) < 0) {
             up = -up;
             right = -right;
         }
-        const float h = 0.5f, w = h * static_cast<float>(t.width) / static_cast<float>(t.height);
-        const Vector3 x = right * (w / 2), y = up * (h / 2);
+        const float h = 0.5f * glm::length(up), w = h * static_cast<float>(t.width) / static_cast<float>(t.height);
+        const Vector3 centre =
+            PlaceLabel({f.cameraPosition, f.cameraRight, f.cameraUp}, anchor, {w / 2, h / 2}, label.clearOf);
+        // An outlined label grows by the outline on every side.
+        const Color& ring = label.text->outlineColor;
+        const float border = ring.a > 0 ? kLabelOutline : 0;
+        const Vector2 grow(border / static_cast<float>(t.width), border / static_cast<float>(t.height));
+        const Vector3 x = glm::normalize(right) * (w / 2 * (1 + 2 * grow.x));
+        const Vector3 y = glm::normalize(up) * (h / 2 * (1 + 2 * grow.y));
         const Vector3 corners[4] = {centre - x - y, centre + x - y, centre + x + y, centre - x + y};
         const Color& c = label.text->color;
-        const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        const Vector2 uv[4] = {
+            {-grow.x, 1 + grow.y}, {1 + grow.x, 1 + grow.y}, {1 + grow.x, -grow.y}, {-grow.x, -grow.y}};
         for (int k : {0, 1, 2, 0, 2, 3}) state.sprites.push_back({corners[k], uv[k], {c.r, c.g, c.b, c.a}});
-        DrawSprites(state, t.texture);
+        glUniform4f(outline, ring.r, ring.g, ring.b, ring.a);
+        glUniform2f(reach, grow.x, grow.y);
+        glBindVertexArray(state.spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, state.spriteVbo);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.sprites.size() * sizeof(SpriteVertex)),
+                     state.sprites.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(state.sprites.size()));
+        state.sprites.clear();
     }
 }
 

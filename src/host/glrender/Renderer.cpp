@@ -122,7 +122,7 @@ public:
                 if (s.owner.Get() != effect) s = ParticleState{effect, {}, 0, effect->clearCount(), 0, 0};
                 s.lastSeenFrame = state_.frameNumber;
             } else if (auto* label = dynamic_cast<TextMesh*>(c)) {
-                if (!label->text.empty()) state_.labels.push_back({label, object.transform().localToWorldMatrix()});
+                if (!label->text.empty()) AddLabel(*label);
             }
         }
         if (animator) AddRig(*animator, skin);
@@ -130,6 +130,29 @@ public:
     }
 
 private:
+    void AddLabel(const TextMesh& label) {
+        Label l{&label, label.transform().localToWorldMatrix(), {}};
+        if (const GameObject* keepOff = label.clearOf.Get()) AddSpheres(*keepOff, l.clearOf);
+        state_.labels.push_back(std::move(l));
+    }
+
+    // Spheres around the meshes an object and its children show: a sphere
+    // mesh's own, else the one around the mesh's box.
+    static void AddSpheres(const GameObject& object, std::vector<Sphere>& out) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& component : object.components()) {
+            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+            if (!mesh || !mesh->isVisible()) continue;
+            const glm::mat4 model = ShapeMatrix(mesh->transform().localToWorldMatrix(), mesh->center, mesh->size);
+            const Vector3 axes(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                               glm::length(Vector3(model[2])));
+            const float radius =
+                mesh->mesh == MeshShape::Sphere ? 0.5f * std::max({axes.x, axes.y, axes.z}) : 0.5f * glm::length(axes);
+            out.push_back({Vector3(model[3]), radius});
+        }
+        for (const auto& child : object.children()) AddSpheres(*child, out);
+    }
+
     void AddMesh(const MeshRenderer& mesh) {
         const glm::mat4 model = ShapeMatrix(mesh.transform().localToWorldMatrix(), mesh.center, mesh.size);
         const Material& m = mesh.material;
@@ -234,8 +257,9 @@ bool Renderer::Impl::Init() {
     s.programs.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
     s.programs.sky = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     s.programs.sprite = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
-    s.programs.ui = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
-    if (!s.programs.lit || !s.programs.sky || !s.programs.sprite || !s.programs.ui) return false;
+    s.programs.label = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment.c_str());
+    s.programs.ui = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment.c_str());
+    if (!s.programs.lit || !s.programs.sky || !s.programs.sprite || !s.programs.label || !s.programs.ui) return false;
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
                             MeshShape::Plane, MeshShape::Quad}) {
@@ -284,7 +308,7 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::Release() {
     auto& s = state;
     if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
-    for (GLuint program : {s.programs.lit, s.programs.sky, s.programs.sprite, s.programs.ui})
+    for (GLuint program : {s.programs.lit, s.programs.sky, s.programs.sprite, s.programs.label, s.programs.ui})
         if (program) glDeleteProgram(program);
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (auto& mesh : s.coarseMeshes) gl::Release(mesh);
@@ -303,7 +327,7 @@ void Renderer::Impl::SetFrameUniforms() {
     const FrameView& f = state.frame;
     const Vector3 sun = glm::normalize(look.sunDirection);
     const Vector2 fogRange = look.fog ? Vector2(look.fogStartDistance, look.fogEndDistance) : Vector2(1e6f, 2e6f);
-    for (GLuint program : {state.programs.lit, state.programs.sprite}) {
+    for (GLuint program : {state.programs.lit, state.programs.sprite, state.programs.label}) {
         glUseProgram(program);
         glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(f.viewProjection));
@@ -454,10 +478,10 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     glEnable(GL_CULL_FACE);
     impl_->DrawMeshes(s.transparent);
     glDisable(GL_CULL_FACE);
-    DrawLabels(s);
     glDepthMask(GL_TRUE);
 
     glDisable(GL_DEPTH_TEST);
+    DrawLabels(s);
     DrawCanvas(s, world);
     glDisable(GL_BLEND);
     s.text.EndFrame();

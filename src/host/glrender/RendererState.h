@@ -8,6 +8,7 @@
 
 #include "host/core/Object.h"
 #include "host/glrender/Gl.h"
+#include "host/glrender/LabelPlacement.h"
 #include "host/glrender/SurfaceTextures.h"
 #include "host/glrender/TextTextures.h"
 #include "host/render/MeshRenderer.h"
@@ -83,10 +84,11 @@ struct ParticleState {
 struct Label {
     const TextMesh* text;
     glm::mat4 model;
+    std::vector<Sphere> clearOf;  // around what the label keeps off
 };
 
 struct Programs {
-    GLuint lit = 0, sky = 0, sprite = 0, ui = 0;
+    GLuint lit = 0, sky = 0, sprite = 0, label = 0, ui = 0;
 };
 
 struct RendererState {
@@ -120,7 +122,7 @@ void DrawSprites(RendererState& state, GLuint texture, bool additive = false);
 
 // Trails and particles: advances their states and draws them.
 void DrawEffects(RendererState& state, const World& world);
-// The mesh-text labels gathered this frame.
+// The mesh-text labels gathered this frame, over everything drawn so far.
 void DrawLabels(RendererState& state);
 // The interface over everything.
 void DrawCanvas(RendererState& state, const World& world);

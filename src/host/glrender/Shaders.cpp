@@ -2,6 +2,32 @@
 
 namespace snowroll::gl::shaders {
 
+// Text over an outline: the text texture's coverage, and the most of it found
+// on two rings around the point (the outline's width, in texture coordinates,
+// is uOutlineReach); the text is laid over the outline colour. Outside the
+// texture counts as clear, so a quad grown by the outline draws it whole.
+const char* const kOutlinedText = R"(
+uniform vec4 uOutline;
+uniform vec2 uOutlineReach;
+float Coverage(vec2 uv) {
+    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) return 0.0;
+    return texture(uTexture, uv).a;
+}
+vec4 OutlinedText(vec2 uv, vec4 color) {
+    float text = Coverage(uv) * color.a;
+    if (uOutline.a <= 0.0) return vec4(color.rgb, text);
+    float ring = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        float angle = float(i) * 0.392699;
+        vec2 dir = vec2(cos(angle), sin(angle)) * uOutlineReach;
+        ring = max(ring, max(Coverage(uv + dir), Coverage(uv + dir * 0.5)));
+    }
+    float outline = ring * uOutline.a * (1.0 - text);
+    float alpha = text + outline;
+    return vec4((color.rgb * text + uOutline.rgb * outline) / max(alpha, 1e-4), alpha);
+}
+)";
+
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -146,13 +172,27 @@ void main() {
 }
 )";
 
+const std::string kLabelFragment = std::string(R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+)") + kOutlinedText + R"(
+out vec4 outColor;
+void main() {
+    outColor = OutlinedText(vUv, vColor);
+}
+)";
+
 // uShape: 0 rectangle, 1 rounded rectangle, 2 circle, 3 text (texture alpha).
 // uFill: x = method (0 none, 1 horizontal, 2 vertical, 3 radial from the top,
 // clockwise), y = amount.
-const char* const kUiFragment = R"(#version 300 es
+const std::string kUiFragment = std::string(R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uTexture;
+)") + kOutlinedText + R"(
 uniform vec4 uColor;
 uniform int uShape;
 uniform vec2 uSize;
@@ -162,7 +202,7 @@ out vec4 outColor;
 void main() {
     vec4 color = uColor;
     if (uShape == 3) {
-        color *= texture(uTexture, vUv);
+        color = OutlinedText(vUv, color);
     } else {
         vec2 p = vUv * uSize;
         float coverage = 1.0;

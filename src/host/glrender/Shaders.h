@@ -1,5 +1,6 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
 
 namespace snowroll::gl::shaders {
 
@@ -13,8 +14,11 @@ extern const char* const kSkyFragment;
 // Unlit world-space geometry with vertex colours: trails, particles, shadows, labels.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
-// The interface: pixel rectangles with rounded corners, circles and fills.
+// Mesh-text labels (the sprite vertices), their letters optionally outlined.
+extern const std::string kLabelFragment;
+// The interface: pixel rectangles with rounded corners, circles, fills and
+// text, optionally outlined.
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const std::string kUiFragment;
 
 }  // namespace snowroll::gl::shaders
