@@ -15,7 +15,6 @@
 #include "host/glrender/CharacterRig.h"
 #include "host/glrender/RendererState.h"
 #include "host/glrender/Shaders.h"
-#include "host/physics/CharacterController.h"
 #include "host/render/Camera.h"
 #include "host/render/RenderSettings.h"
 
@@ -80,17 +79,6 @@ glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
     return glm::scale(glm::translate(toWorld, center), size);
 }
 
-// Racers without a skin of their own get their team's colour from their root's name.
-Color OutfitColour(const GameObject& object) {
-    const GameObject* root = &object;
-    while (root->parent()) root = root->parent();
-    const std::string& name = root->name();
-    if (name.find("Blue") != std::string::npos) return {0.2f, 0.45f, 0.95f, 1};
-    if (name.find("Green") != std::string::npos) return {0.25f, 0.78f, 0.3f, 1};
-    if (name.find("Yellow") != std::string::npos) return {0.98f, 0.8f, 0.15f, 1};
-    return {0.92f, 0.22f, 0.3f, 1};
-}
-
 class Collector {
 public:
     Collector(RendererState& state) : state_(state) {}
@@ -98,7 +86,6 @@ public:
     void Visit(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         const Behaviour* animator = nullptr;  // an Animator, else a clip player
-        const MeshRenderer* skin = nullptr;
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
@@ -109,10 +96,7 @@ public:
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
             if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                if (animator && !skin)
-                    skin = mesh;
-                else
-                    AddMesh(*mesh);
+                AddMesh(*mesh);
             } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
                 auto& s = state_.trails[trail];
                 if (s.owner.Get() != trail) s = TrailState{trail, {}, trail->clearCount(), 0};
@@ -125,7 +109,7 @@ public:
                 if (!label->text.empty()) AddLabel(*label);
             }
         }
-        if (animator) AddRig(*animator, skin);
+        if (animator) AddRig(*animator);
         for (const auto& child : object.children()) Visit(*child);
     }
 
@@ -165,15 +149,8 @@ private:
         }
     }
 
-    void AddRig(const Behaviour& animator, const MeshRenderer* skin) {
-        glm::mat4 toWorld = animator.transform().localToWorldMatrix();
-        // A racer's rig stands at the bottom of its character mover's capsule.
-        if (const auto* mover = animator.gameObject().GetComponentInParent<CharacterController>()) {
-            const Transform& body = mover->transform();
-            const float feet = body.TransformPoint(mover->center).y - 0.5f * mover->height * body.lossyScale().y;
-            toWorld[3].y = std::min(toWorld[3].y, feet);
-        }
-        const Color outfit = skin ? skin->material.color : OutfitColour(animator.gameObject());
+    void AddRig(const Behaviour& animator) {
+        const auto [toWorld, outfit] = DressOf(animator);
         const Color dark{outfit.r * 0.35f + 0.05f, outfit.g * 0.35f + 0.05f, outfit.b * 0.35f + 0.08f, outfit.a};
         const Color skinTone{1.0f, 0.84f, 0.7f, 1};
         const auto* controller = dynamic_cast<const Animator*>(&animator);
