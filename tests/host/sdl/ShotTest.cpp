@@ -43,7 +43,7 @@ protected:
 
     ShotOptions Options() const {
         ShotOptions options;
-        options.scene = kRenderSandbox;
+        options.scene = "RenderSandbox";
         options.atSeconds = 1.5;
         options.width = 270;
         options.height = 480;
@@ -57,11 +57,11 @@ protected:
     std::string out;
 };
 
-// GamePlay as the scene files hold it, and the sandbox built in code.
+// GamePlay and the render sandbox as their scene files hold them.
 TEST_F(ShotTest, PicturesAreVariedAndShowThePlayerNearTheMiddle) {
-    for (const char* scene : {"GamePlay", kRenderSandbox}) {
+    for (const char* scene : {"GamePlay", "RenderSandbox"}) {
         SCOPED_TRACE(scene);
-        if (scene != std::string(kRenderSandbox) && !SceneManager::SceneExists(scene)) continue;
+        ASSERT_TRUE(SceneManager::SceneExists(scene));
         ShotOptions options = Options();
         options.scene = scene;
         CheckPicture(options);

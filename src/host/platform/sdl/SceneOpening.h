@@ -7,7 +7,7 @@
 
 namespace snowroll::sdl {
 
-// The built-in sandbox by its name, else the opener; an error in the log when neither can.
+// The opener, else the scene manager's scene file; an error in the log when there is no such scene.
 bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener);
 
 // The preference store: a file, ":memory:", or the player's own when empty.
