@@ -1,7 +1,9 @@
 # Two commands do everything on a fresh Debian 12 machine: `make play` and `make test`.
-.PHONY: play test setup release asan debug bench format format-check clean
+.PHONY: play test setup game release asan debug bench format format-check clean
 
 JOBS ?= $(shell nproc)
+# Arguments for the game, e.g. `make play ARGS="--scene Props"`.
+ARGS ?=
 
 setup:
 	@./scripts/setup.sh
@@ -14,12 +16,17 @@ asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+# Only the game binary, for playing.
+game: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target snowroll
+
 debug: setup
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
-play: release
-	./build/release/src/snowroll play
+play: game
+	./build/release/src/snowroll play $(ARGS)
 
 test: asan
 	ctest --preset asan

@@ -1,5 +1,8 @@
-// One frame of the host loop: 1,000 behaviours updating while 200 routines wait.
+// One frame of the host loop: 1,000 behaviours updating while 200 routines wait;
+// closing a scene of many roots.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -36,6 +39,31 @@ void BM_CoreFrame1000Behaviours200Routines(benchmark::State& state) {
     benchmark::DoNotOptimize(spinners.front()->angle);
 }
 BENCHMARK(BM_CoreFrame1000Behaviours200Routines)->Unit(benchmark::kMicrosecond);
+
+// Only the unload is timed: a scene of N roots, one behaviour each, closes.
+void BM_UnloadSceneRoots(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const int64_t roots = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        Scene& scene = world->CreateScene("Many");
+        for (int64_t i = 0; i < roots; ++i) GameObject::Create("R").AddComponent<Spinner>();
+        state.ResumeTiming();
+        world->UnloadScene(scene);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(roots);
+}
+BENCHMARK(BM_UnloadSceneRoots)
+    ->Arg(10'000)
+    ->Arg(40'000)
+    ->Arg(160'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 }  // namespace snowroll

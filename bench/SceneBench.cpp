@@ -48,7 +48,7 @@ void BM_SceneLoad2000Objects(benchmark::State& state) {
         {
             World world;
             auto& manager = world.GetSystem<SceneManager>();
-            Scene* scene = manager.Open(LoadSceneData("Big"), LoadSceneMode::Single);
+            Scene* scene = manager.Open(LoadSceneData("Big", {}), LoadSceneMode::Single);
             benchmark::DoNotOptimize(scene);
             state.PauseTiming();  // closing the world is not part of loading
         }

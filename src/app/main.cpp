@@ -12,15 +12,6 @@
 
 namespace {
 
-// "K=V" into its two halves; false when there is no '='.
-bool SplitAssignment(const std::string& text, std::string& key, std::string& value) {
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
-    key = text.substr(0, eq);
-    value = text.substr(eq + 1);
-    return true;
-}
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "snowroll: %s\n", message.c_str());
     return 2;
@@ -33,7 +24,6 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     snowroll::SimOptions sim;
-    std::vector<std::string> prefInts, prefFloats, prefStrings;
     CLI::App* simCommand = app.add_subcommand("sim", "run a scene headless, driven by an input script");
     simCommand->add_option("--scene", sim.scene, "scene to load")->required();
     simCommand->add_option("--seed", sim.seed, "random seed");
@@ -41,9 +31,9 @@ int main(int argc, char** argv) {
     simCommand->add_option("--fps", sim.fps, "frames per second");
     simCommand->add_option("--input", sim.inputFile, "input script");
     simCommand->add_option("--prefs", sim.prefs, "preference store file, or :memory:");
-    simCommand->add_option("--pref-int", prefInts, "K=V integer key written before the run");
-    simCommand->add_option("--pref-float", prefFloats, "K=V float key written before the run");
-    simCommand->add_option("--pref-string", prefStrings, "K=V text key written before the run");
+    simCommand->add_option("--pref-int", sim.prefInts, "K=V integer key written before the run");
+    simCommand->add_option("--pref-float", sim.prefFloats, "K=V float key written before the run");
+    simCommand->add_option("--pref-string", sim.prefStrings, "K=V text key written before the run");
     simCommand->add_option("--sample", sim.sample, "seconds between samples of the watched values");
     simCommand->add_option("--watch", sim.watches, "value to sample: <path>.<Component>.<field>");
     simCommand->add_option("--trace", sim.trace, "trace file, or - for stdout");
@@ -73,32 +63,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    if (*simCommand) {
-        // --pref-int / --pref-float / --pref-string K=V, each turned into its type.
-        auto readPairs = [](const std::vector<std::string>& texts, const char* option, auto convert, auto& out) {
-            std::string key, value;
-            for (const auto& text : texts) {
-                if (!SplitAssignment(text, key, value))
-                    return Fail(std::string(option) + " expects K=V, got \"" + text + "\"");
-                try {
-                    out.emplace_back(key, convert(value));
-                } catch (const std::exception&) {
-                    return Fail(std::string(option) + " " + text + ": the value does not read as its type");
-                }
-            }
-            return 0;
-        };
-        if (int e = readPairs(
-                prefInts, "--pref-int", [](const std::string& v) { return std::stoi(v); }, sim.prefInts))
-            return e;
-        if (int e = readPairs(
-                prefFloats, "--pref-float", [](const std::string& v) { return std::stof(v); }, sim.prefFloats))
-            return e;
-        if (int e = readPairs(
-                prefStrings, "--pref-string", [](const std::string& v) { return v; }, sim.prefStrings))
-            return e;
-        return snowroll::RunSim(sim);
-    }
+    if (*simCommand) return snowroll::RunSim(sim);
 
     if (*shotCommand) {
         if (!shotSize.empty() && !snowroll::ParseSize(shotSize, shot.width, shot.height))

@@ -1,6 +1,5 @@
 #include "match/GameController.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -9,6 +8,7 @@
 #include "host/core/Random.h"
 #include "host/render/TrailRenderer.h"
 #include "host/scene/SceneManager.h"
+#include "host/text/Utf8.h"
 #include "host/ui/InputField.h"
 #include "host/ui/TextMesh.h"
 #include "match/SavedKeys.h"
@@ -25,11 +25,6 @@ namespace snowroll {
 namespace {
 
 constexpr const char* kDefaultPlayerName = "Player";
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Level number × 100 × (1 + multiplier), truncated toward zero; computed in
 // double so that 7 × 100 × 1.3 gives 910, and kept within an int.
@@ -192,7 +187,7 @@ void GameController::SettingEnemiesAccordingly() {
 }
 
 void GameController::OnEnterNewName(std::string newName) {
-    std::string entered = UpperCase(inputText ? inputText->text : newName);
+    std::string entered = utf8::UpperCase(inputText ? inputText->text : newName);
     if (entered.empty()) entered = playerDefaultName;
     if (PlayerController* player = playerController.Get())
         if (TextMesh* label = player->Name.Get()) label->text = entered;

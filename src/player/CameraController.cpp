@@ -34,6 +34,7 @@ void CameraController::Moveto2ndPosture(GameObject& newTarget) {
         Log::Error("CameraController on {}: no SmoothFollow on the same object to hand the camera to", name());
 }
 
-SNOWROLL_REGISTER(CameraController, {SNOWROLL_FIELD(CameraController, target)}, {})
+SNOWROLL_REGISTER(CameraController, {SNOWROLL_FIELD(CameraController, target)},
+                  {SNOWROLL_METHOD(CameraController, SetTarget), SNOWROLL_METHOD(CameraController, Moveto2ndPosture)})
 
 }  // namespace snowroll

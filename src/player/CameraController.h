@@ -18,6 +18,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    // Both are bound by name: a button passes the object as its call's objectArgument.
     void SetTarget(GameObject& newTarget);
     void Moveto2ndPosture(GameObject& newTarget);
 

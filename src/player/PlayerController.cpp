@@ -60,6 +60,8 @@ void PlayerController::Move() {
     Transform& racer = mover.transform();
     const float h = Time::deltaTime();
     const float drag = Drag();
+    // The ball keeps the racer off the walls only while there is a ball.
+    mover.companionActive = IsSnowBallExist;
 
     // 1. The fall value: reset on the ground, growing downwards in the air.
     if (mover.isGrounded())
@@ -307,16 +309,15 @@ Routine PlayerController::MakePlayerSpeedBoostUp() {
 }
 
 Routine PlayerController::MakeSnowBallProtected() {
-    // 1. The colourful, unbreakable ball for 10 s. Overlapping protections keep
-    //    the look the ball had before the first of them.
-    if (protectionsRunning_++ == 0 && SnowBallRenderer) materialBeforeProtection_ = SnowBallRenderer->material;
+    // 1. The colourful, unbreakable ball for 10 s. A protection started while
+    //    the ball still looks protected keeps the look remembered before it.
+    if (SnowBallRenderer && !materialBeforeProtection_) materialBeforeProtection_ = SnowBallRenderer->material;
     if (SnowBallRenderer) SnowBallRenderer->material = ColorfulMat;
     CanBreakable = false;
     Log::Info("I AM HERE");
     co_await wait::Seconds(10);
-    // 2. The last protection to end gives the ball its look back.
+    // 2. Every protection ends on its own: the ball's look back, breakable again.
     Log::Info("NOW I AM HERE");
-    if (--protectionsRunning_ > 0) co_return;
     if (SnowBallRenderer && materialBeforeProtection_) SnowBallRenderer->material = *materialBeforeProtection_;
     materialBeforeProtection_.reset();
     CanBreakable = true;

@@ -130,8 +130,8 @@ private:
     bool GetAnimatorBool(const char* parameter) const;
     static void RollingSnowSound(bool on);
 
+    // The ball's own look while it shows the protected one.
     std::optional<Material> materialBeforeProtection_;
-    int protectionsRunning_ = 0;
 };
 
 }  // namespace snowroll

@@ -178,7 +178,8 @@ TEST_F(GameControllerTest, NameEntryIsUpperCasedAndAnEmptyEntryPutsTheDefaultBac
         std::string saved, typed, shown;
     };
     for (const Case& c :
-         {Case{"", "ada", "ADA"}, Case{"", "", "Player"}, Case{"ZOE", "", "ZOE"}, Case{"ZOE", "Ben 2", "BEN 2"}}) {
+         {Case{"", "ada", "ADA"}, Case{"", "", "Player"}, Case{"ZOE", "", "ZOE"}, Case{"ZOE", "Ben 2", "BEN 2"},
+          Case{"", "zoë", "ZOË"}, Case{"", "łódź", "ŁÓDŹ"}, Case{"", "σοφία", "ΣΟΦΊΑ"}, Case{"", "ирина", "ИРИНА"}}) {
         saved::PlayerName.Set(c.saved);
         GameController& match = MakeMatch();
         Frames(1);

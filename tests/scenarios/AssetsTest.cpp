@@ -24,9 +24,9 @@ TEST_F(AssetsTest, EverySceneAndTemplateLoads) {
         SceneData data;
         if (name.rfind("templates/", 0) == 0) {
             const std::string templateName = name.substr(std::string("templates/").size());
-            data = ParseSceneData(R"({"objects": [{"template": ")" + templateName + R"("}]})", name, name);
+            data = ParseSceneData(R"({"objects": [{"template": ")" + templateName + R"("}]})", name, name, {});
         } else {
-            data = LoadSceneData(name);
+            data = LoadSceneData(name, {});
         }
         EXPECT_TRUE(data.ok()) << data.errors.front();
         EXPECT_FALSE(data.roots.empty());

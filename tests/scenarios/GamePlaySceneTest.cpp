@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "scenarios/SimRun.h"
@@ -64,14 +65,57 @@ TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeStage) {
     options.scene = "GamePlay";
     options.seconds = 45;
     options.sample = 5;
-    options.watches = {"Player.transform.position.z", "Player.transform.position.y"};
+    options.watches = {kBall, "Player.transform.position.z", "Player.transform.position.y"};
     const auto run = test::RunSimToTrace(options, "0.5 press StartButton\n1 down 540 600\n1.1 move 540 900\n");
     ASSERT_EQ(run.exitCode, 0);
     const auto z = run.Samples("Player.transform.position.z");
     const auto y = run.Samples("Player.transform.position.y");
-    EXPECT_GT(z.back().second, 185);  // the far wall stops the walk near 190
-    EXPECT_LT(z.back().second, 190);
+    const auto ball = run.Samples(kBall);
+    EXPECT_GT(ball.back().second, 3.9);
+    // The far wall's face at z = 190 stops the ball, which reaches 1.2 + size ahead of the racer.
+    const double front = z.back().second + 1.2 + ball.back().second;
+    EXPECT_GT(front, 189.8);
+    EXPECT_LT(front, 190);
     EXPECT_NEAR(y.back().second, 0.1, 0.05);
+}
+
+// Steer at 45 degrees into the right wall (inner face at x = 15) and hold on:
+// the growing ball never reaches into the wall, and racer and ball slide on
+// along it.
+TEST(GamePlaySceneTest, SteeredIntoASideWallTheBallStaysOnTheTrackAndSlidesAlong) {
+    constexpr const char* kBallX = "Player/SnowBallMesh.transform.position.x";
+    constexpr const char* kZ = "Player.transform.position.z";
+    SimOptions options;
+    options.scene = "GamePlay";
+    options.seconds = 11;
+    options.sample = 0.05;
+    options.watches = {kBall, kBallX, kZ};
+    const auto run = test::RunSimToTrace(options,
+                                         "0.5 press StartButton\n"
+                                         "1.0 down 540 600\n"
+                                         "1.1 move 840 900\n");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto size = run.Samples(kBall);
+    const auto ballX = run.Samples(kBallX);
+    const auto z = run.Samples(kZ);
+    ASSERT_EQ(size.size(), ballX.size());
+    ASSERT_FALSE(z.empty());
+    double reach = 0, reachedWallAt = -1;
+    for (size_t i = 0; i < size.size(); ++i) {
+        const double outerEdge = ballX[i].second + 0.5 * size[i].second;
+        reach = std::max(reach, outerEdge);
+        if (reachedWallAt < 0 && outerEdge > 14.8) reachedWallAt = ballX[i].first;
+    }
+    EXPECT_LE(reach, 15.0 - 0.04) << "the ball reached into the wall";
+    ASSERT_GT(reachedWallAt, 0) << "the ball never came to the wall";
+    ASSERT_LT(reachedWallAt, 8);
+    auto zAt = [&](double t) {
+        for (const auto& [time, value] : z)
+            if (time >= t - 1e-6) return value;
+        return z.back().second;
+    };
+    // Along the wall at the walk's share along it, 5 x cos 45 a second.
+    EXPECT_NEAR(zAt(11) - zAt(reachedWallAt + 1), 3.54 * (10 - reachedWallAt), 1.0);
 }
 
 TEST(GamePlaySceneTest, NameEntryReachesTheLabelAndTheStore) {
@@ -80,7 +124,7 @@ TEST(GamePlaySceneTest, NameEntryReachesTheLabelAndTheStore) {
     options.seconds = 1;
     options.sample = 0.9;
     options.watches = {"Player/Name.TextMesh.text", "Canvas/LevelNumberText.Text.text"};
-    options.prefInts = {{"LevelNumber", 4}};
+    options.prefInts = {"LevelNumber=4"};
     const auto run = test::RunSimToTrace(options, "0.5 text NameField ada\n");
     ASSERT_EQ(run.exitCode, 0);
     std::string name, level;

@@ -35,7 +35,8 @@ void AppendToLog(std::string_view name) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream out(path, std::ios::app);
-    if (out) out << line.dump() << '\n';
+    // A name that is not UTF-8 keeps its place in the log, its stray bytes as U+FFFD.
+    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out && State().failedPath != path) {
         State().failedPath = path;
         Log::Error("analytics: cannot append to {}", path.string());

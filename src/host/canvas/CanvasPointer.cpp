@@ -3,6 +3,7 @@
 #include "host/canvas/CanvasLayout.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
+#include "host/text/Utf8.h"
 
 namespace snowroll {
 namespace {
@@ -53,12 +54,7 @@ void CanvasPointer::TypeText(const std::string& utf8) {
 void CanvasPointer::Backspace() {
     InputField* field = editing_.Get();
     if (!field || field->text.empty()) return;
-    std::string text = field->text;
-    // Drop one whole UTF-8 character.
-    size_t cut = text.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    field->SetText(text);
+    field->SetText(std::string(utf8::WithoutLastLetter(field->text)));
 }
 
 void CanvasPointer::Submit() {

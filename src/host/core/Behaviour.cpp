@@ -36,6 +36,10 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Error("cannot start a routine on {}: its object is not active", gameObject_ ? name() : Type().name);
         return {};
     }
+    if (destroyed_ || gameObject_->dying_) {
+        Log::Error("cannot start a routine on {} of {}: it is being destroyed", Type().name, name());
+        return {};
+    }
     return world->StartRoutine(*this, std::move(routine));
 }
 
@@ -57,6 +61,10 @@ void Behaviour::Invoke(std::string_view method, float seconds) {
     if (!info) {
         Log::Error("{} on {}: no method named \"{}\" can be invoked", Type().name,
                    gameObject_ ? name() : std::string("?"), method);
+        return;
+    }
+    if (destroyed_ || (gameObject_ && gameObject_->dying_)) {
+        Log::Error("{} on {}: cannot invoke \"{}\" while it is being destroyed", Type().name, name(), method);
         return;
     }
     if (World* world = World::Current()) world->Invoke(*this, *info, seconds);

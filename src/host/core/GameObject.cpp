@@ -127,7 +127,9 @@ Behaviour& GameObject::AddComponent(std::unique_ptr<Behaviour> component) {
     component->gameObject_ = this;
     Behaviour& ref = *component;
     components_.push_back(std::move(component));
-    if (world_) {
+    if (world_ && dying_) {
+        Log::Info("{} was added to {} while that is destroyed: it goes with it", ref.Type().name, name_);
+    } else if (world_) {
         world_->RegisterComponent(ref);
         if (activeInHierarchy_) world_->ActivateComponent(ref);
     }
@@ -147,6 +149,11 @@ void GameObject::AttachTo(GameObject* newParent) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsDescendantOf(*this)) {
         Log::Error("cannot move {} under its own descendant {}", name_, newParent->name_);
+        return;
+    }
+    if (dying_ || (newParent && newParent->dying_)) {
+        Log::Error("cannot move {} under {}: {} is being destroyed", name_,
+                   newParent ? newParent->name_ : "the scene root", dying_ ? name_ : newParent->name_);
         return;
     }
     // Take ownership out of the old sibling list.
@@ -216,14 +223,14 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void GameObject::Destroy(GameObject* object) {
-    if (!object || object->destroyed_) return;
+    if (!object || object->destroyed_ || object->dying_) return;
     if (World* world = object->world_) world->QueueDestroy(*object);
 }
 
 void GameObject::Destroy(Behaviour* component) {
     if (!component || component->destroyed_) return;
-    if (World* world = component->gameObject_ ? component->gameObject_->world_ : nullptr)
-        world->QueueDestroy(*component);
+    GameObject* object = component->gameObject_;
+    if (object && object->world_ && !object->dying_) object->world_->QueueDestroy(*component);
 }
 
 void GameObject::DontDestroyOnLoad(GameObject& object) {
@@ -231,6 +238,10 @@ void GameObject::DontDestroyOnLoad(GameObject& object) {
     World* world = root.world_;
     Scene* from = root.scene_;
     if (!world || !from || from->persistent) return;
+    if (root.dying_) {
+        Log::Error("cannot keep {} across scene loads: it is being destroyed", root.name_);
+        return;
+    }
     auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](const auto& p) { return p.get() == &root; });
     if (it == from->roots.end()) return;
     auto owned = std::move(*it);
@@ -240,15 +251,6 @@ void GameObject::DontDestroyOnLoad(GameObject& object) {
 }
 
 namespace {
-
-void MapClones(const GameObject& original, GameObject& copy, std::unordered_map<const Object*, Object*>& map) {
-    map[&original] = &copy;
-    map[&original.transform()] = &copy.transform();
-    for (size_t i = 0; i < original.components().size(); ++i)
-        map[original.components()[i].get()] = copy.components()[i].get();
-    for (size_t i = 0; i < original.children().size(); ++i)
-        MapClones(*original.children()[i], *copy.children()[i], map);
-}
 
 void RemapValue(const ValueType& type, void* address, const std::unordered_map<const Object*, Object*>& map) {
     switch (type.kind) {
@@ -280,28 +282,30 @@ void RemapReferences(GameObject& copy, const std::unordered_map<const Object*, O
     for (const auto& child : copy.children()) RemapReferences(*child, map);
 }
 
-std::unique_ptr<GameObject> CopyTree(const GameObject& original) {
+// Copies the tree and notes which copy stands for which original.
+std::unique_ptr<GameObject> CopyTree(const GameObject& original, std::unordered_map<const Object*, Object*>& map) {
     auto copy = std::make_unique<GameObject>(original.name());
+    map[&original] = copy.get();
+    map[&original.transform()] = &copy->transform();
     copy->SetTag(original.tag());
     copy->transform().CopyPlacementFrom(original.transform());
     if (!original.activeSelf()) copy->SetActive(false);
+    // While its object is being destroyed every component counts as destroyed; the
+    // copy keeps them all. Alone, a destroyed component is on its way out: left out.
+    const bool dying = original.isDestroyed();
     for (const auto& component : original.components()) {
-        if (component->isDestroyed()) continue;
-        copy->AddComponent(component->CloneBehaviour());
+        if (component->isDestroyed() && !dying) continue;
+        map[component.get()] = &copy->AddComponent(component->CloneBehaviour());
     }
-    for (const auto& child : original.children()) {
-        if (child->isDestroyed()) continue;
-        copy->AdoptChild(CopyTree(*child));
-    }
+    for (const auto& child : original.children()) copy->AdoptChild(CopyTree(*child, map));
     return copy;
 }
 
 }  // namespace
 
 std::unique_ptr<GameObject> GameObject::CloneDetached() const {
-    auto copy = CopyTree(*this);
     std::unordered_map<const Object*, Object*> map;
-    MapClones(*this, *copy, map);
+    auto copy = CopyTree(*this, map);
     RemapReferences(*copy, map);
     return copy;
 }

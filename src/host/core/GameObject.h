@@ -108,7 +108,9 @@ public:
     static void Destroy(GameObject* object);
     static void Destroy(Behaviour* component);
     // Clones a subtree with its components; references inside the subtree point
-    // to the copies. The copy is placed under parent (or at the scene root).
+    // to the copies. The copy is placed under parent (or at the scene root). An
+    // object being destroyed is copied as it is, but for a component that is
+    // being destroyed on its own.
     static GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     static GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                    GameObject* parent = nullptr);
@@ -118,6 +120,7 @@ public:
     // Builds a detached copy (used by Instantiate and by scene templates).
     std::unique_ptr<GameObject> CloneDetached() const;
     // Moves this object under newParent (null: scene root); no placement fix-up.
+    // Refused (an error) while either one is being destroyed.
     void AttachTo(GameObject* newParent);
     // Adds a detached child without lifecycle calls (scene building).
     GameObject& AdoptChild(std::unique_ptr<GameObject> child);
@@ -139,6 +142,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool dying_ = false;  // its destroy has begun (disabled, destroyed, not yet freed)
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots; children ask their root

@@ -10,8 +10,14 @@ namespace snowroll {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
-    if (auto continuation = h.promise().continuation) return continuation;
-    return std::noop_coroutine();
+    auto continuation = h.promise().continuation;
+    if (!continuation) return std::noop_coroutine();
+    // Back in the awaiting routine: it is the innermost frame again.
+    if (RoutineState* state = h.promise().state) {
+        state->current = continuation;
+        if (state->cutAt == h) state->cutAt = {};
+    }
+    return continuation;
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -25,8 +31,11 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle awaiting) {
-    handle_.promise().state = awaiting.promise().state;
-    handle_.promise().continuation = awaiting;
+    auto& promise = handle_.promise();
+    promise.state = awaiting.promise().state;
+    promise.continuation = awaiting;
+    promise.heldBy = &handle_;
+    if (promise.state) promise.state->current = handle_;
     return handle_;
 }
 

@@ -9,11 +9,14 @@
 // A routine runs at once until its first wait, then resumes at the moment its
 // wait names. It ends when it returns, when it is stopped, or when its owner's
 // object is deactivated or destroyed. A routine may await another routine,
-// which then runs as part of it.
+// which then runs as part of it. A behaviour's member routine belongs to that
+// behaviour wherever it runs: when that behaviour's routines end, it ends too,
+// and the routine that awaited it goes on at the next frame.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace snowroll {
@@ -26,8 +29,17 @@ enum class WaitKind { None, Frame, Seconds, EndOfFrame, PhysicsStep, Until };
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;         // the running routine this frame belongs to
-        std::coroutine_handle<> continuation;  // the routine that awaits this one
+        RoutineState* state = nullptr;                          // the running routine this frame belongs to
+        std::coroutine_handle<promise_type> continuation;       // the routine that awaits this one
+        std::coroutine_handle<promise_type>* heldBy = nullptr;  // the awaiting routine's handle to this one
+        const Behaviour* owner = nullptr;  // whose member routine this is (none for lambdas and free functions)
+
+        promise_type() = default;
+        // A member routine's first parameter is the object it runs on.
+        template <typename Self, typename... Args>
+        explicit promise_type(Self& self, Args&... /*args*/) noexcept {
+            if constexpr (std::is_base_of_v<Behaviour, std::remove_cvref_t<Self>>) owner = &self;
+        }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {

@@ -43,14 +43,16 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return out;
 }
 
+void ReportMissingObject(const Behaviour& self) {
+    Log::Error("{} on {}: a method that takes an object was called without one", self.Type().name, self.name());
+}
+
 namespace detail {
 
 const ValueType& MakeValueType(ValueKind kind, const char* name) {
     static std::map<std::string, std::unique_ptr<ValueType>> cache;
     auto& slot = cache[name];
-    if (!slot)
-        slot = std::make_unique<ValueType>(
-            ValueType{kind, name, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    if (!slot) slot = std::make_unique<ValueType>(ValueType{.kind = kind, .name = name});
     return *slot;
 }
 

@@ -42,12 +42,14 @@ enum class ValueKind {
 
 struct FieldInfo;
 
-// How one kind of value is stored in a field.
+// How one kind of value is stored in a field. A table row names its kind, its
+// name and only the members of that kind: {.kind = …, .name = …, .element = …};
+// members without a default must be given, which the build's warnings check.
 struct ValueType {
     ValueKind kind;
     std::string name;  // for messages: "float", "Ref<PlayerController>", …
     // Enum: every name with its value (the underlying type is int).
-    std::vector<std::pair<std::string, int>> enumValues;
+    std::vector<std::pair<std::string, int>> enumValues = {};
     // ComponentRef: whether an object is of the referenced type.
     bool (*accepts)(const Object*) = nullptr;
     // List: the element type and the vector's operations.
@@ -65,11 +67,13 @@ struct FieldInfo {
     void* (*address)(void* self);  // self is the exact class the field belongs to
 };
 
+// A method takes nothing, a number, a text or an object (GameObject&).
 struct MethodArg {
-    enum class Kind { None, Int, Float, String } kind = Kind::None;
+    enum class Kind { None, Int, Float, String, Object } kind = Kind::None;
     int i = 0;
     float f = 0;
     std::string s;
+    GameObject* object = nullptr;
 };
 
 struct MethodInfo {
@@ -82,8 +86,8 @@ struct TypeInfo {
     std::string name;
     std::unique_ptr<Behaviour> (*create)() = nullptr;
     void* (*self)(Behaviour*) = nullptr;  // the behaviour as its own class
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
+    std::vector<FieldInfo> fields = {};
+    std::vector<MethodInfo> methods = {};
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -138,12 +142,8 @@ template <typename E>
 struct ValueTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
     static_assert(sizeof(E) == sizeof(int), "scene enums are int-sized");
     static const ValueType& Get() {
-        static const ValueType type = [] {
-            ValueType t{ValueKind::Enum, EnumNames<E>::TypeName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr};
-            t.enumValues = EnumNames<E>::Values();
-            return t;
-        }();
+        static const ValueType type{
+            .kind = ValueKind::Enum, .name = EnumNames<E>::TypeName(), .enumValues = EnumNames<E>::Values()};
         return type;
     }
 };
@@ -160,12 +160,11 @@ struct ValueTypeOf<Ref<Transform>> {
 template <typename T>
 struct ValueTypeOf<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
     static const ValueType& Get() {
-        static const ValueType type = [] {
-            ValueType t{
-                ValueKind::ComponentRef, T::StaticTypeName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-            t.accepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
-            return t;
-        }();
+        static const ValueType type{
+            .kind = ValueKind::ComponentRef,
+            .name = T::StaticTypeName(),
+            .accepts = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; },
+        };
         return type;
     }
 };
@@ -173,15 +172,14 @@ struct ValueTypeOf<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
 template <typename E>
 struct ValueTypeOf<std::vector<E>> {
     static const ValueType& Get() {
-        static const ValueType type = [] {
-            ValueType t{ValueKind::List, "list", {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-            t.element = &ValueTypeOf<E>::Get();
-            t.name = "list of " + t.element->name;
-            t.listSize = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); };
-            t.listResize = [](void* v, size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
-            t.listAt = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
-            return t;
-        }();
+        static const ValueType type{
+            .kind = ValueKind::List,
+            .name = "list of " + ValueTypeOf<E>::Get().name,
+            .element = &ValueTypeOf<E>::Get(),
+            .listSize = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); },
+            .listResize = [](void* v, size_t n) { static_cast<std::vector<E>*>(v)->resize(n); },
+            .listAt = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; },
+        };
         return type;
     }
 };
@@ -191,11 +189,7 @@ struct ValueTypeOf<std::vector<E>> {
 template <typename S>
 struct ValueTypeOf<S, std::enable_if_t<std::is_class_v<std::remove_cvref_t<decltype(S::Fields())>>>> {
     static const ValueType& Get() {
-        static const ValueType type = [] {
-            ValueType t{ValueKind::Struct, S::StructName(), {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-            t.fields = &S::Fields();
-            return t;
-        }();
+        static const ValueType type{.kind = ValueKind::Struct, .name = S::StructName(), .fields = &S::Fields()};
         return type;
     }
 };
@@ -213,51 +207,87 @@ struct MemberTraits<M C::*> {
 template <auto Member>
 FieldInfo MakeField(const char* name) {
     using Traits = MemberTraits<decltype(Member)>;
-    return FieldInfo{name, &ValueTypeOf<typename Traits::Member>::Get(),
-                     [](void* self) -> void* { return &(static_cast<typename Traits::Class*>(self)->*Member); }};
+    return FieldInfo{
+        .name = name,
+        .type = &ValueTypeOf<typename Traits::Member>::Get(),
+        .address = [](void* self) -> void* { return &(static_cast<typename Traits::Class*>(self)->*Member); },
+    };
 }
 
+namespace detail {
+// An argument taken by value or by const reference, as the bindings hand it over.
+template <typename A, typename T>
+constexpr bool kTakesCopyOf = std::is_same_v<std::remove_cvref_t<A>, T> &&
+                              (!std::is_reference_v<A> || std::is_same_v<A, const T&>);
+}  // namespace detail
+
+// What a method called by name may take. Any other argument type could not be
+// written in a scene nor passed by a button, so such a method is refused.
 template <typename T>
-struct MethodTraits;
+struct MethodTraits {
+    static constexpr bool kCallable = false;
+};
 template <typename C, typename R>
 struct MethodTraits<R (C::*)()> {
     using Class = C;
+    static constexpr bool kCallable = true;
     static constexpr MethodArg::Kind kArg = MethodArg::Kind::None;
 };
 template <typename C, typename R, typename A>
 struct MethodTraits<R (C::*)(A)> {
     using Class = C;
-    using Arg = std::decay_t<A>;
-    static constexpr MethodArg::Kind kArg = std::is_same_v<Arg, int>     ? MethodArg::Kind::Int
-                                            : std::is_same_v<Arg, float> ? MethodArg::Kind::Float
-                                                                         : MethodArg::Kind::String;
+    static constexpr MethodArg::Kind kArg = detail::kTakesCopyOf<A, int>           ? MethodArg::Kind::Int
+                                            : detail::kTakesCopyOf<A, float>       ? MethodArg::Kind::Float
+                                            : detail::kTakesCopyOf<A, std::string> ? MethodArg::Kind::String
+                                            : std::is_same_v<A, GameObject&>       ? MethodArg::Kind::Object
+                                                                                   : MethodArg::Kind::None;
+    static constexpr bool kCallable = kArg != MethodArg::Kind::None;
 };
 
 // A method's result is dropped, except that a routine is started on the object.
 void StartMethodRoutine(Behaviour& self, class Routine routine);
+// A method that takes an object was called without one (a delayed call by name).
+void ReportMissingObject(const Behaviour& self);
 
 template <auto Method>
 MethodInfo MakeMethod(const char* name) {
     using Traits = MethodTraits<decltype(Method)>;
-    using C = typename Traits::Class;
-    return MethodInfo{name, Traits::kArg, [](Behaviour& b, const MethodArg& arg) {
-                          auto& self = static_cast<C&>(b);
-                          auto invoke = [&](auto&&... a) {
-                              using R = decltype((self.*Method)(a...));
-                              if constexpr (std::is_same_v<R, class Routine>)
-                                  StartMethodRoutine(b, (self.*Method)(a...));
-                              else
-                                  (self.*Method)(a...);
-                          };
-                          if constexpr (Traits::kArg == MethodArg::Kind::None)
-                              invoke();
-                          else if constexpr (Traits::kArg == MethodArg::Kind::Int)
-                              invoke(arg.i);
-                          else if constexpr (Traits::kArg == MethodArg::Kind::Float)
-                              invoke(arg.f);
-                          else
-                              invoke(arg.s);
-                      }};
+    static_assert(Traits::kCallable,
+                  "SNOWROLL_METHOD: a method called by name must be a non-const member function taking nothing, "
+                  "an int, a float or a std::string (by value or const&), or a GameObject&");
+    if constexpr (Traits::kCallable) {
+        using C = typename Traits::Class;
+        return MethodInfo{
+            .name = name,
+            .argument = Traits::kArg,
+            .call =
+                [](Behaviour& b, const MethodArg& arg) {
+                    auto& self = static_cast<C&>(b);
+                    auto invoke = [&](auto&&... a) {
+                        using R = decltype((self.*Method)(a...));
+                        if constexpr (std::is_same_v<R, class Routine>)
+                            StartMethodRoutine(b, (self.*Method)(a...));
+                        else
+                            (self.*Method)(a...);
+                    };
+                    if constexpr (Traits::kArg == MethodArg::Kind::None)
+                        invoke();
+                    else if constexpr (Traits::kArg == MethodArg::Kind::Int)
+                        invoke(arg.i);
+                    else if constexpr (Traits::kArg == MethodArg::Kind::Float)
+                        invoke(arg.f);
+                    else if constexpr (Traits::kArg == MethodArg::Kind::Object) {
+                        if (arg.object)
+                            invoke(*arg.object);
+                        else
+                            ReportMissingObject(b);
+                    } else
+                        invoke(arg.s);
+                },
+        };
+    } else {
+        return {};
+    }
 }
 
 template <typename T>
@@ -278,11 +308,10 @@ public:                                                                         
     static constexpr const char* StaticTypeName() { return #Class; }                                                  \
     static ::snowroll::TypeInfo& MutableType() {                                                                      \
         static ::snowroll::TypeInfo info{                                                                             \
-            #Class,                                                                                                   \
-            []() -> std::unique_ptr<::snowroll::Behaviour> { return std::make_unique<Class>(); },                     \
-            [](::snowroll::Behaviour* b) -> void* { return static_cast<Class*>(b); },                                 \
-            {},                                                                                                       \
-            {}};                                                                                                      \
+            .name = #Class,                                                                                           \
+            .create = []() -> std::unique_ptr<::snowroll::Behaviour> { return std::make_unique<Class>(); },           \
+            .self = [](::snowroll::Behaviour* b) -> void* { return static_cast<Class*>(b); },                         \
+        };                                                                                                            \
         return info;                                                                                                  \
     }                                                                                                                 \
     static const ::snowroll::TypeInfo& StaticType() { return MutableType(); }                                         \

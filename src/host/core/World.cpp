@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <unordered_set>
 
 #include "host/core/Log.h"
 
@@ -19,6 +21,20 @@ void ForEachObject(GameObject& object, F&& f) {
     for (GameObject* child : kids) ForEachObject(*child, f);
 }
 
+// Every object of the trees, each parent before its children, without recursion.
+std::vector<GameObject*> Flatten(const std::vector<GameObject*>& trees) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack(trees.rbegin(), trees.rend());
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        out.push_back(object);
+        const auto& children = object->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
 }  // namespace
 
 World::World() {
@@ -33,8 +49,11 @@ World::World() {
 }
 
 World::~World() {
-    // Scenes close newest first; the lasting objects go last.
-    while (scenes_.size() > 1) UnloadScene(*scenes_[scenes_.size() - 2]);
+    // The open scenes close together, newest first; the lasting objects go last.
+    std::vector<Scene*> open;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if (!(*it)->persistent) open.push_back(it->get());
+    UnloadScenes(open);
     UnloadScene(*persistent_);
     for (auto& state : routines_)
         if (!state->finished && state->root) state->root.destroy();
@@ -72,14 +91,26 @@ std::vector<GameObject*> World::Roots() const {
     return roots;
 }
 
-void World::UnloadScene(Scene& scene) {
+void World::UnloadScene(Scene& scene) { UnloadScenes({&scene}); }
+
+void World::UnloadScenes(const std::vector<Scene*>& scenes) {
+    // One pass over everything, so closing a scene is linear in its objects.
     std::vector<GameObject*> roots;
-    for (const auto& root : scene.roots) roots.push_back(root.get());
-    for (GameObject* root : roots) DestroyNow(*root);
-    if (scene.persistent) return;
-    if (activeScene_ == &scene) activeScene_ = nullptr;
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),
-                  scenes_.end());
+    for (Scene* scene : scenes) {
+        assert(!scene->closing && "a scene closes once");
+        scene->closing = true;
+        for (const auto& root : scene->roots) roots.push_back(root.get());
+    }
+    DetachForDestroy(roots);
+    for (Scene* scene : scenes) {
+        // Frees every tree, with whatever was created in the scene while it closed.
+        auto freed = std::move(scene->roots);
+        scene->roots.clear();
+        freed.clear();
+    }
+    persistent_->closing = false;
+    if (activeScene_ && activeScene_->closing) activeScene_ = nullptr;
+    std::erase_if(scenes_, [](const auto& s) { return s->closing; });
     if (!activeScene_)
         for (const auto& s : scenes_)
             if (!s->persistent) {
@@ -100,7 +131,23 @@ GameObject& World::AddRoot(Scene& scene, std::unique_ptr<GameObject> root) {
 
 void World::EnterWorld(GameObject& object) { EnterWorld(std::vector<GameObject*>{&object}); }
 
-void World::EnterWorld(const std::vector<GameObject*>& objects) {
+bool World::CanJoin(const GameObject& object) const {
+    if (const GameObject* parent = object.parent_) {
+        if (parent->world_ == this && !parent->dying_) return true;
+        Log::Info("object {} was made under {} while that is destroyed: it goes with it", object.name_, parent->name_);
+        return false;
+    }
+    if (object.scene_ && !object.scene_->closing) return true;
+    Log::Info("object {} was made in scene {} while that closes: it goes with it", object.name_,
+              object.scene_ ? object.scene_->name : std::string("?"));
+    return false;
+}
+
+void World::EnterWorld(const std::vector<GameObject*>& candidates) {
+    // What is made inside a dying tree or a closing scene never comes to life.
+    std::vector<GameObject*> objects;
+    for (GameObject* object : candidates)
+        if (CanJoin(*object)) objects.push_back(object);
     // First every object joins (so Awake can find the others), then each is
     // created and enabled, parent before child.
     for (GameObject* object : objects)
@@ -138,7 +185,7 @@ void World::RegisterComponent(Behaviour& component) {
 }
 
 void World::ActivateComponent(Behaviour& c) {
-    if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    if (c.destroyed_ || c.gameObject_->dying_ || !c.gameObject_->activeInHierarchy_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -175,7 +222,7 @@ void World::QueueDestroy(GameObject& object) { pendingObjectDestroys_.emplace_ba
 void World::QueueDestroy(Behaviour& component) { pendingComponentDestroys_.emplace_back(&component); }
 
 void World::DestroyNow(Behaviour& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_ || c.gameObject_->dying_) return;
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         c.OnDisable();
@@ -184,6 +231,7 @@ void World::DestroyNow(Behaviour& c) {
     CancelInvokes(c);
     c.destroyed_ = true;
     if (c.awoken_) c.OnDestroy();
+    StopRoutinesOf(c);  // any that others started with its code meanwhile
     if (auto it = behaviourSlots_.find(&c); it != behaviourSlots_.end()) {
         behaviours_[it->second] = nullptr;
         behaviourSlots_.erase(it);
@@ -194,38 +242,58 @@ void World::DestroyNow(Behaviour& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void World::DetachForDestroy(GameObject& object) {
-    ForEachObject(object, [&](GameObject& o) {
-        for (auto& c : o.components_) {
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
-            StopRoutinesOf(*c);
-            CancelInvokes(*c);
+void World::DetachForDestroy(const std::vector<GameObject*>& trees) {
+    assert(!destroying_ && "a destroy never starts inside another");
+    destroying_ = true;
+    // The trees and their components are fixed now; the callbacks below walk
+    // these lists, never the live ones they may add to.
+    const std::vector<GameObject*> objects = Flatten(trees);
+    std::vector<Behaviour*> components;
+    std::vector<size_t> firstComponent;
+    for (GameObject* o : objects) {
+        o->dying_ = true;
+        firstComponent.push_back(components.size());
+        for (const auto& c : o->components_) components.push_back(c.get());
+    }
+    firstComponent.push_back(components.size());
+    const std::unordered_set<const Behaviour*> going(components.begin(), components.end());
+    const auto isGoing = [&](const Behaviour* b) { return going.count(b) != 0; };
+
+    // 1. Disabled; their routines and delayed calls end.
+    for (Behaviour* c : components)
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
         }
-    });
-    ForEachObject(object, [&](GameObject& o) {
-        o.destroyed_ = true;
-        for (auto& c : o.components_) {
+    StopRoutinesWhere(isGoing);
+    for (auto& call : delayedCalls_)
+        if (isGoing(call.owner)) call.cancelled = true;
+
+    // 2. Destroyed, parent before child.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->destroyed_ = true;
+        for (size_t k = firstComponent[i]; k < firstComponent[i + 1]; ++k) {
+            Behaviour* c = components[k];
             c->destroyed_ = true;
             if (c->awoken_) c->OnDestroy();
         }
-    });
-    ForEachObject(object, [&](GameObject& o) {
-        for (auto& c : o.components_)
-            if (auto it = behaviourSlots_.find(c.get()); it != behaviourSlots_.end()) {
-                behaviours_[it->second] = nullptr;
-                behaviourSlots_.erase(it);
-                behavioursDirty_ = true;
-            }
-        o.world_ = nullptr;
-    });
+    }
+    StopRoutinesWhere(isGoing);  // any that others started with their code meanwhile
+
+    // 3. Out of the world.
+    for (Behaviour* c : components)
+        if (auto it = behaviourSlots_.find(c); it != behaviourSlots_.end()) {
+            behaviours_[it->second] = nullptr;
+            behaviourSlots_.erase(it);
+            behavioursDirty_ = true;
+        }
+    for (GameObject* o : objects) o->world_ = nullptr;
+    destroying_ = false;
 }
 
 void World::DestroyNow(GameObject& object) {
-    if (object.world_ == nullptr && object.destroyed_) return;
-    DetachForDestroy(object);
+    if (object.dying_ || (object.world_ == nullptr && object.destroyed_)) return;
+    DetachForDestroy({&object});
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != list.end()) list.erase(it);  // frees the tree
@@ -274,6 +342,8 @@ void World::Resume(RoutineState& state) {
         state.root.destroy();
         state.root = {};
         routinesById_.erase(state.id);
+    } else if (state.cutAt) {
+        Cut(state, state.cutAt);
     }
 }
 
@@ -312,10 +382,45 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Behaviour& owner) {
-    std::vector<uint64_t> ids;
-    for (auto& state : routines_)
-        if (state->owner == &owner && !state->finished) ids.push_back(state->id);
-    for (uint64_t id : ids) StopRoutine(RoutineHandle{id});
+    StopRoutinesWhere([&](const Behaviour* b) { return b == &owner; });
+}
+
+template <typename Going>
+void World::StopRoutinesWhere(const Going& going) {
+    std::vector<Routine::Handle> chain;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.finished) continue;
+        if (going(state.owner)) {
+            StopRoutine(RoutineHandle{state.id});
+            continue;
+        }
+        // The outermost frame of the going behaviours' code, if any runs in this routine.
+        chain.clear();
+        for (Routine::Handle h = state.current; h; h = h.promise().continuation) chain.push_back(h);
+        Routine::Handle frame;
+        for (auto it = chain.rbegin(); it != chain.rend() && !frame; ++it)
+            if (*it == state.cutAt || (it->promise().owner && going(it->promise().owner))) frame = *it;
+        if (!frame || frame == state.cutAt) continue;
+        if (frame == state.root)
+            StopRoutine(RoutineHandle{state.id});
+        else if (state.running)
+            state.cutAt = frame;  // that code is running now: it ends at the routine's next wait
+        else
+            Cut(state, frame);
+    }
+}
+
+void World::Cut(RoutineState& state, Routine::Handle frame) {
+    // The awaited frame and all it awaits end; the awaiting frame goes on at the
+    // next frame, as if the awaited routine had returned.
+    const Routine::Handle awaiting = frame.promise().continuation;
+    *frame.promise().heldBy = {};
+    frame.destroy();
+    state.current = awaiting;
+    state.cutAt = {};
+    state.kind = WaitKind::Frame;
+    state.serial = static_cast<uint64_t>(clock_.frameCount);
 }
 
 bool World::IsRunning(RoutineHandle handle) const { return routinesById_.count(handle.id) != 0; }
@@ -328,6 +433,7 @@ void World::ResumeRoutines(WaitKind phase) {
     for (size_t i = 0; i < count; ++i) {
         RoutineState& state = *routines_[i];
         if (state.finished || state.running) continue;
+        const WaitKind kind = state.kind;
         bool due = false;
         switch (phase) {
             case WaitKind::Frame:
@@ -347,8 +453,8 @@ void World::ResumeRoutines(WaitKind phase) {
             default:
                 break;
         }
-        // A condition may have stopped this very routine.
-        if (due && !state.finished) Resume(state);
+        // A condition may have stopped this very routine, or ended what it awaited.
+        if (due && !state.finished && state.kind == kind) Resume(state);
     }
 }
 
@@ -405,9 +511,21 @@ void World::RunPhysicsStep() {
     clock_.inPhysicsStep = false;
 }
 
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        Log::Error("time: a time scale of {} is refused; it stays {}", scale, clock_.timeScale);
+        return;
+    }
+    clock_.timeScale = scale;
+}
+
 void World::Tick(float realDeltaSeconds) {
     // 1. Scene changes and the clock.
     ++clock_.frameCount;
+    if (!std::isfinite(realDeltaSeconds)) {
+        Log::Error("time: a frame of {} s counts as 0 s", realDeltaSeconds);
+        realDeltaSeconds = 0;
+    }
     clock_.unscaledDeltaTime = std::max(0.0f, realDeltaSeconds);
     clock_.unscaledTime += clock_.unscaledDeltaTime;
     const float scaled = clock_.unscaledDeltaTime * clock_.timeScale;

@@ -15,6 +15,10 @@
 //   6. systems' Render
 //   7. routines waiting for the end of the frame
 //   8. deferred destroys (disabled, destroyed, then freed)
+//
+// A tree being destroyed (or a closing scene) is fixed when its destroy begins:
+// what OnDisable or OnDestroy creates in it, or adds to it, never comes to life
+// and is freed with it; nothing is moved into or out of it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +36,7 @@ struct Scene {
     std::string name;
     int handle = 0;
     bool persistent = false;
+    bool closing = false;  // its objects are being destroyed
     std::vector<std::unique_ptr<GameObject>> roots;
 };
 
@@ -64,7 +69,8 @@ struct RoutineState {
     uint64_t id = 0;
     Behaviour* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> current;
+    Routine::Handle current;  // the innermost frame: the one running or waiting
+    Routine::Handle cutAt;    // an awaited frame to end once this routine next waits
     WaitKind kind = WaitKind::None;
     double wakeTime = 0;
     uint64_t serial = 0;
@@ -86,7 +92,8 @@ public:
     // Runs one frame with the given real duration in seconds.
     void Tick(float realDeltaSeconds);
     const Clock& clock() const { return clock_; }
-    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+    // A scale that is negative or not finite is an error and leaves the scale as it was.
+    void SetTimeScale(float scale);
 
     // ---- scenes
     Scene& CreateScene(std::string name);
@@ -97,6 +104,9 @@ public:
     Scene* FindScene(std::string_view name) const;
     // Destroys every object of the scene now (disabled, destroyed, freed) and closes it.
     void UnloadScene(Scene& scene);
+    // The same for several scenes at once: every object of them is disabled, then
+    // every one destroyed, then all are freed. The persistent scene stays open.
+    void UnloadScenes(const std::vector<Scene*>& scenes);
     // Puts a detached object tree into a scene: every object is created and
     // enabled, parent before child; Start comes before their first frame.
     GameObject& AddRoot(Scene& scene, std::unique_ptr<GameObject> root);
@@ -163,9 +173,13 @@ private:
     void RunPhysicsStep();
     void ResumeRoutines(WaitKind phase);
     void Resume(RoutineState& state);
+    template <typename Going>
+    void StopRoutinesWhere(const Going& going);
+    void Cut(RoutineState& state, Routine::Handle frame);
+    bool CanJoin(const GameObject& object) const;
     void RunDelayedCalls();
     void Compact();
-    void DetachForDestroy(GameObject& object);
+    void DetachForDestroy(const std::vector<GameObject*>& trees);
 
     struct DelayedCall {
         Behaviour* owner;
@@ -191,6 +205,7 @@ private:
     uint64_t endOfFrameSerial_ = 0;
     std::vector<DelayedCall> delayedCalls_;
 
+    bool destroying_ = false;  // a tree's destroy is under way
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Behaviour>> pendingComponentDestroys_;
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMaxSlides = 4;
 constexpr float kMinMove = 1e-6f;
+// The companion is shoved back only when it has come this much closer than the skin.
+constexpr float kMinShove = 1e-3f;
 // How far past the skin the ground probe reaches.
 constexpr float kProbeReach = 0.04f;
 
@@ -25,15 +27,15 @@ float TravelBeforeSkin(const SweepHit& hit, const Vector3& direction, float dist
     return std::max(0.0f, approach > 1e-3f ? reach - skin / approach : reach);
 }
 
-}  // namespace
+// The horizontal part of a surface normal as a unit vector, or the fallback
+// when the surface is nearly level.
+Vector3 Flat(const Vector3& normal, const Vector3& fallback) {
+    const Vector3 flat(normal.x, 0, normal.z);
+    const float length = glm::length(flat);
+    return length > 1e-3f ? flat / length : fallback;
+}
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Collider(other),
-      radius(other.radius),
-      height(other.height),
-      skinWidth(other.skinWidth),
-      slopeLimit(other.slopeLimit),
-      stepOffset(other.stepOffset) {}
+}  // namespace
 
 Collider::LocalShape CharacterController::localShape() const {
     return {ShapeKind::Capsule, Vector3(0), radius, height, 1};
@@ -65,43 +67,124 @@ bool CharacterController::StepUp(PhysicsWorld& physics, const WorldShape& capsul
     return true;
 }
 
-void CharacterController::Move(const Vector3& displacement) {
-    if (!isActiveAndEnabled() || !gameObject().world()) return;
-    PhysicsWorld& physics = gameObject().world()->GetSystem<PhysicsWorld>();
-    const WorldShape capsule = worldShape();
+std::optional<CharacterController::Carried> CharacterController::CarriedNow(const WorldShape& capsule) const {
+    if (!companionActive || !companion || companionLayers == 0) return std::nullopt;
+    if (!companion->gameObject().activeInHierarchy()) return std::nullopt;
+    const WorldShape sphere = companion->worldShape();
+    if (sphere.radius <= kMinMove) return std::nullopt;
+    return Carried{sphere.position - capsule.position, sphere.radius, static_cast<uint32_t>(companionLayers)};
+}
+
+bool CharacterController::CompanionClear(PhysicsWorld& physics, const Vector3& centre, const Carried& carried,
+                                         const Vector3& displacement) const {
+    const Vector3 across(displacement.x, 0, displacement.z);
+    if (glm::length(across) <= kMinMove) return true;
+    SweepHit hit;
+    return !physics.SweepSphere(*this, carried.radius, centre, centre + across, carried.layers, hit);
+}
+
+Vector3 CharacterController::FreeCompanion(PhysicsWorld& physics, const WorldShape& capsule, const Carried& carried) {
+    const float skin = std::max(0.0f, skinWidth);
+    const Vector3 centre = capsule.position + carried.offset;
+    Vector3 shove(0);
+
+    // 1. A sphere no wider than the capsule, swept from the capsule's axis out
+    //    to the companion's centre at its height, finds a wall standing between
+    //    them: the companion goes back to the mover's side of it.
+    const Vector3 axis(capsule.position.x, centre.y, capsule.position.z);
+    const Vector3 out = centre - axis;
+    const float reach = glm::length(out);
+    const float probe = std::min(carried.radius, capsule.radius);
+    SweepHit hit;
+    if (reach > kMinMove && physics.SweepSphere(*this, probe, axis, centre, carried.layers, hit)) {
+        const Vector3 normal = Flat(hit.normal, -out / reach);
+        const Vector3 touching = axis + out * hit.fraction;
+        // How far the centre stands out from the face the probe touched.
+        const float clearance = glm::dot(centre - touching, normal) + probe;
+        state_->contacts.push_back({hit.collider, hit.point, normal});
+        shove += normal * std::max(0.0f, carried.radius + skin - clearance);
+    }
+    // 2. Then out of whatever it still reaches into.
+    return shove + KeepClear(physics, centre + shove, carried);
+}
+
+Vector3 CharacterController::KeepClear(PhysicsWorld& physics, const Vector3& centre, const Carried& carried) {
+    const float skin = std::max(0.0f, skinWidth);
+    Vector3 shove(0);
+    for (int i = 0; i < kMaxSlides; ++i) {
+        SphereOverlap overlap;
+        if (!physics.DeepestOverlap(*this, centre + shove, carried.radius + skin, carried.layers, overlap) ||
+            overlap.depth < kMinShove)
+            break;
+        const Vector3 flat(overlap.normal.x, 0, overlap.normal.z);
+        const float sideways = glm::length(flat);
+        if (sideways < 0.2f) break;  // it rests on top: no sideways shove frees it
+        state_->contacts.push_back(
+            {overlap.collider, centre + shove - overlap.normal * carried.radius, overlap.normal});
+        shove += flat * (overlap.depth / (sideways * sideways));
+    }
+    return shove;
+}
+
+Vector3 CharacterController::Slide(PhysicsWorld& physics, const WorldShape& capsule, const Vector3& from,
+                                   const Vector3& displacement, const Carried* carried) {
     const float skin = std::max(0.0f, skinWidth);
     const float walkableY = WalkableNormalY(slopeLimit);
     const float centreToFeet = capsule.halfHeight + capsule.radius;
-    const Vector3 start = capsule.position;
-    Vector3 position = start;
+    Vector3 position = from;
     Vector3 remaining = displacement;
     bool stepped = false;
-    contacts_.clear();
 
     // Collide and slide: advance to the first solid surface (less the skin),
     // then spend what is left of the move along that surface.
     for (int slide = 0; slide < kMaxSlides && glm::length(remaining) > kMinMove; ++slide) {
+        const float distance = glm::length(remaining);
+        const Vector3 direction = remaining / distance;
         SweepHit hit;
-        if (!physics.SweepCapsule(*this, capsule, position, position + remaining, hit)) {
+        const bool blocked = physics.SweepCapsule(*this, capsule, position, position + remaining, hit);
+        const float share = blocked ? TravelBeforeSkin(hit, direction, distance, skin) / distance : 1.0f;
+
+        // The companion goes along horizontally; a wall it meets first is what
+        // this slide runs into, and both slide along its face.
+        if (carried) {
+            const Vector3 across(remaining.x, 0, remaining.z);
+            const float acrossLength = glm::length(across);
+            const Vector3 centre = position + carried->offset;
+            SweepHit wall;
+            if (acrossLength > kMinMove &&
+                physics.SweepSphere(*this, carried->radius, centre, centre + across, carried->layers, wall)) {
+                const Vector3 acrossDirection = across / acrossLength;
+                wall.normal = Flat(wall.normal, -acrossDirection);
+                const float wallShare = TravelBeforeSkin(wall, acrossDirection, acrossLength, skin) / acrossLength;
+                if (wallShare < share) {
+                    position += remaining * wallShare;
+                    state_->contacts.push_back({wall.collider, wall.point, wall.normal});
+                    const Vector3 left = remaining * (1 - wallShare);
+                    remaining = left - wall.normal * glm::dot(left, wall.normal);
+                    continue;
+                }
+            }
+        }
+        if (!blocked) {
             position += remaining;
             break;
         }
-        const float distance = glm::length(remaining);
-        const Vector3 direction = remaining / distance;
-        const float travel = TravelBeforeSkin(hit, direction, distance, skin);
+        const float travel = share * distance;
         position += direction * travel;
-        contacts_.push_back({hit.collider, hit.point, hit.normal});
+        state_->contacts.push_back({hit.collider, hit.point, hit.normal});
         const Vector3 left = remaining - direction * travel;
 
         // A surface steeper than the slope limit is a wall. A ledge whose top is
-        // no higher than the step height above the feet may be stepped onto.
+        // no higher than the step height above the feet may be stepped onto,
+        // when the companion can go along.
         Vector3 normal = hit.normal;
         if (normal.y < walkableY) {
             const Vector3 across(left.x, 0, left.z);
             Vector3 landing;
             const float feet = position.y - centreToFeet;
             if (!stepped && hit.point.y <= feet + stepOffset && hit.top <= feet + stepOffset + skin &&
-                StepUp(physics, capsule, position, across, landing)) {
+                StepUp(physics, capsule, position, across, landing) &&
+                (!carried || CompanionClear(physics, position + carried->offset, *carried, landing - position))) {
                 stepped = true;
                 const Vector3 gone = landing - position;
                 position = landing;
@@ -116,6 +199,32 @@ void CharacterController::Move(const Vector3& displacement) {
         }
         remaining = left - normal * glm::dot(left, normal);
     }
+    return position;
+}
+
+void CharacterController::Move(const Vector3& displacement) {
+    if (!isActiveAndEnabled() || !gameObject().world()) return;
+    PhysicsWorld& physics = gameObject().world()->GetSystem<PhysicsWorld>();
+    const WorldShape capsule = worldShape();
+    const Vector3 start = capsule.position;
+    state_->contacts.clear();
+
+    // A turn or a growth since the last move may have put the companion into
+    // a wall: the mover is shoved back before it walks.
+    const std::optional<Carried> carried = CarriedNow(capsule);
+    Vector3 position = start;
+    if (carried) {
+        const Vector3 shove = FreeCompanion(physics, capsule, *carried);
+        if (glm::length(shove) > kMinMove) position = Slide(physics, capsule, position, shove, nullptr);
+    }
+    const Vector3 walkedFrom = position;
+    position = Slide(physics, capsule, position, displacement, carried ? &*carried : nullptr);
+    // A walk that ends closer to a wall than the skin, unstopped by the sweep,
+    // steps back from it.
+    if (carried) {
+        const Vector3 back = KeepClear(physics, position + carried->offset, *carried);
+        if (glm::length(back) > kMinMove) position = Slide(physics, capsule, position, back, nullptr);
+    }
 
     const Vector3 moved = position - start;
     if (moved != Vector3(0)) transform().SetPosition(transform().position() + moved);
@@ -123,24 +232,24 @@ void CharacterController::Move(const Vector3& displacement) {
 
     const World* world = gameObject().world();
     const float dt = world->clock().inPhysicsStep ? Time::fixedDeltaTime() : Time::deltaTime();
-    velocity_ = dt > 0 ? moved / dt : Vector3(0);
-    probeFrom_ = position;
-    groundKnown_ = false;
+    state_->velocity = dt > 0 ? (position - walkedFrom) / dt : Vector3(0);
+    state_->probeFrom = position;
+    state_->groundKnown = false;
 }
 
 bool CharacterController::isGrounded() const {
-    if (groundKnown_) return grounded_;
-    groundKnown_ = true;
-    grounded_ = false;
+    if (state_->groundKnown) return state_->grounded;
+    state_->groundKnown = true;
+    state_->grounded = false;
     World* world = gameObject().world();
-    if (!world) return grounded_;
+    if (!world) return state_->grounded;
     WorldShape capsule = worldShape();
-    capsule.position = probeFrom_;
-    const Vector3 below = probeFrom_ - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
+    capsule.position = state_->probeFrom;
+    const Vector3 below = state_->probeFrom - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
     SweepHit hit;
-    if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, probeFrom_, below, hit))
-        grounded_ = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;
-    return grounded_;
+    if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, state_->probeFrom, below, hit))
+        state_->grounded = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;
+    return state_->grounded;
 }
 
 void CharacterController::Awake() {
@@ -149,14 +258,14 @@ void CharacterController::Awake() {
 
 void CharacterController::OnEnable() {
     Collider::OnEnable();
-    probeFrom_ = worldShape().position;
-    groundKnown_ = false;
+    state_->probeFrom = worldShape().position;
+    state_->groundKnown = false;
 }
 
 void CharacterController::OnDisable() {
     Collider::OnDisable();
-    velocity_ = Vector3(0);
-    contacts_.clear();
+    state_->velocity = Vector3(0);
+    state_->contacts.clear();
 }
 
 void CharacterController::OnDestroy() {
@@ -168,7 +277,9 @@ SNOWROLL_REGISTER(CharacterController,
                   {SNOWROLL_FIELD(CharacterController, center), SNOWROLL_FIELD(CharacterController, layer),
                    SNOWROLL_FIELD(CharacterController, radius), SNOWROLL_FIELD(CharacterController, height),
                    SNOWROLL_FIELD(CharacterController, skinWidth), SNOWROLL_FIELD(CharacterController, slopeLimit),
-                   SNOWROLL_FIELD(CharacterController, stepOffset)},
+                   SNOWROLL_FIELD(CharacterController, stepOffset), SNOWROLL_FIELD(CharacterController, companion),
+                   SNOWROLL_FIELD(CharacterController, companionLayers),
+                   SNOWROLL_FIELD(CharacterController, companionActive)},
                   {})
 
 }  // namespace snowroll

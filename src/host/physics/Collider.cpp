@@ -75,7 +75,7 @@ void Collider::SetCenter(const Vector3& c) {
 }
 
 void Collider::VolumeChanged() {
-    if (!body_) return;
+    if (!body_.get()) return;
     if (auto* physics = PhysicsWorld::Current()) physics->Sync(*this);
 }
 
@@ -89,7 +89,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    if (!body_) return;
+    if (!body_.get()) return;
     if (auto* physics = PhysicsWorld::Current()) physics->Remove(*this);
 }
 

@@ -5,6 +5,7 @@
 // object); a solid collider blocks character movers.
 #include "host/core/Behaviour.h"
 #include "host/core/Math.h"
+#include "host/physics/EngineSlot.h"
 
 namespace snowroll {
 
@@ -58,8 +59,7 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider& other)
-        : Behaviour(other), isTrigger(other.isTrigger), center(other.center), layer(other.layer) {}
+    Collider(const Collider&) = default;
 
     // The volume in the object's own space, before its transform and scale.
     struct LocalShape {
@@ -78,7 +78,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    Body* body_ = nullptr;
+    EngineSlot<Body*> body_;
 };
 
 class BoxCollider : public Collider {

@@ -13,44 +13,22 @@
 #include "host/physics/ShapeOverlap.h"
 
 namespace snowroll {
-namespace {
-
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
-    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
-}
-
-constexpr float kMinDimension = 1e-4f;
-constexpr float kBoxMargin = 0.04f;
-constexpr int kLayers = 32;
-// After this many new colliders the broadphase tree is rebuilt in one go.
-constexpr size_t kRebuildAfterAdds = 64;
-
-// One level of the transform chain a collider's placement was computed from.
-struct ChainLink {
-    const Transform* transform = nullptr;
-    Vector3 position{0};
-    Quaternion rotation{1, 0, 0, 0};
-    Vector3 scale{1};
-    bool Matches(const Transform& t) const {
-        return transform == &t && position == t.localPosition() && rotation == t.localRotation() &&
-               scale == t.localScale();
-    }
-};
-
-enum class ReportKind { Exit, Enter, Stay };
-
-bool LayersMeet(const uint32_t* masks, int a, int b) {
-    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return true;
-    return (masks[a] >> b) & 1u;
-}
-
-}  // namespace
 
 // The fields a step reads first, the Bullet objects last.
 struct Collider::Body {
     static constexpr int kChain = 6;  // deeper objects are placed again every step
+
+    // One level of the transform chain the placement was computed from.
+    struct ChainLink {
+        const Transform* transform = nullptr;
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1};
+        bool Matches(const Transform& t) const {
+            return transform == &t && position == t.localPosition() && rotation == t.localRotation() &&
+                   scale == t.localScale();
+        }
+    };
 
     bool inWorld = false;
     bool placed = false;
@@ -73,6 +51,103 @@ struct Collider::Body {
 };
 
 using Body = Collider::Body;
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
+}
+
+constexpr float kMinDimension = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+constexpr int kLayers = 32;
+// After this many new colliders the broadphase tree is rebuilt in one go.
+constexpr size_t kRebuildAfterAdds = 64;
+
+enum class ReportKind { Exit, Enter, Stay };
+
+bool LayersMeet(const uint32_t* masks, int a, int b) {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return true;
+    return (masks[a] >> b) & 1u;
+}
+
+// What may stop a sweep made for a mover: a solid collider outside the mover's
+// hierarchy, on a layer that meets the mover's and lies in the mask.
+struct SweepFilter {
+    const GameObject* ownRoot = nullptr;
+    int layer = 0;
+    uint32_t mask = ~0u;
+    const uint32_t* layerMasks = nullptr;
+};
+
+bool Stops(const SweepFilter& filter, const Body& body) {
+    const int layer = body.collider->layer;
+    const bool inMask = layer < 0 || layer >= kLayers || ((filter.mask >> layer) & 1u);
+    return body.inWorld && !body.collider->isTrigger && body.root != filter.ownRoot && inMask &&
+           LayersMeet(filter.layerMasks, filter.layer, layer);
+}
+
+struct CollectInBox : btBroadphaseAabbCallback {
+    std::vector<Body*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (auto* body = static_cast<Body*>(object->getUserPointer())) out->push_back(body);
+        return true;
+    }
+};
+
+// The closest surface a sweep runs into that the filter lets stop it, ignoring
+// surfaces it moves along or away from.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepFilter filter;
+    Bounds swept;
+    btVector3 direction;
+    const Body* best = nullptr;
+    btVector3 point, normal;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* body = static_cast<const Body*>(object->getUserPointer());
+        return body && Stops(filter, *body) && physics::MayTouchBox(swept, body->shape);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? result.m_hitNormalLocal
+                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;
+        if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        best = static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
+        point = result.m_hitPointLocal;
+        normal = n;
+        return m_closestHitFraction;
+    }
+};
+
+bool IsMovingRoot(const GameObject& root) {
+    return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
+}
+
+const Transform* ParentOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+// Whether the transforms from the collider's object up to its root are the
+// ones, with the local placements, its volume was last placed from.
+bool ChainUnchanged(const Body& body) {
+    if (body.chainLength <= 0) return false;
+    const Transform* t = body.chain[0].transform;
+    for (int i = 0; i < body.chainLength; ++i) {
+        if (!body.chain[i].Matches(*t)) return false;
+        t = ParentOf(*t);
+    }
+    return t == nullptr;
+}
+
+}  // namespace
 
 struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) {
@@ -119,6 +194,7 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<btCapsuleShape> sweepShape;
     float sweepRadius = -1, sweepHalfHeight = -1;
+    std::unique_ptr<btSphereShape> sweepSphere;
 
     bool LayersMeet(int a, int b) const { return snowroll::LayersMeet(layerMasks, a, b); }
     bool CanReport(const Body& a, const Body& b) const {
@@ -132,81 +208,21 @@ struct PhysicsWorld::Impl {
     static void ReportBadVolume(const Collider& collider, const Collider::LocalShape& local);
     void MarkMoved();
     void UpdateShape(Body& body);
+    SweepFilter FilterFor(const CharacterController& mover, uint32_t mask) const;
+    bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& from, const Vector3& to,
+               const Vector3& reach, const SweepFilter& filter, SweepHit& hit);
+
+    // The phases of a step.
+    void PlaceColliders(unsigned rootsEpoch);
+    void CollectTouching();
+    void CompareWithLastStep();
+    void DeliverReports();
     void CollectCandidates();
     void Deliver(ReportKind kind, Collider& self, Collider& other);
     static void Tell(ReportKind kind, Behaviour& listener, Collider& other);
 };
 
-namespace {
-
-struct CollectInBox : btBroadphaseAabbCallback {
-    std::vector<Body*>* out = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (auto* body = static_cast<Body*>(object->getUserPointer())) out->push_back(body);
-        return true;
-    }
-};
-
-// The closest solid surface a capsule sweep runs into, ignoring the mover's own
-// hierarchy, triggers and surfaces it moves along or away from.
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    const GameObject* ownRoot = nullptr;
-    int layer = 0;
-    const uint32_t* layerMasks = nullptr;
-    Bounds swept;
-    btVector3 direction;
-    const Body* best = nullptr;
-    btVector3 point, normal;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* body = static_cast<const Body*>(object->getUserPointer());
-        return body && body->inWorld && !body->collider->isTrigger && body->root != ownRoot &&
-               LayersMeet(layerMasks, layer, body->collider->layer) && physics::MayTouchBox(swept, body->shape);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace
-                                ? result.m_hitNormalLocal
-                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;
-        if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        best = static_cast<const Body*>(result.m_hitCollisionObject->getUserPointer());
-        point = result.m_hitPointLocal;
-        normal = n;
-        return m_closestHitFraction;
-    }
-};
-
-bool IsMovingRoot(const GameObject& root) {
-    return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
-}
-
-}  // namespace
-
-// ---- placement ----------------------------------------------------------------
-
-namespace {
-
-const Transform* ParentOf(const Transform& t) {
-    const GameObject* parent = t.gameObject().parent();
-    return parent ? &parent->transform() : nullptr;
-}
-
-// Whether the transforms from the collider's object up to its root are the
-// ones, with the local placements, its volume was last placed from.
-bool ChainUnchanged(const Body& body) {
-    if (body.chainLength <= 0) return false;
-    const Transform* t = body.chain[0].transform;
-    for (int i = 0; i < body.chainLength; ++i) {
-        if (!body.chain[i].Matches(*t)) return false;
-        t = ParentOf(*t);
-    }
-    return t == nullptr;
-}
-
-}  // namespace
+// ---- placement
 
 void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
     Collider& collider = *body.collider;
@@ -256,8 +272,8 @@ void PhysicsWorld::Impl::MarkMoved() {
             const GameObject* object = walk.back();
             walk.pop_back();
             for (const auto& component : object->components())
-                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_) {
-                    Body* body = collider->body_;
+                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_.get()) {
+                    Body* body = collider->body_.get();
                     if (!body->dirty && body->inWorld && !body->moving) dirty.push_back(body);
                     body->dirty = true;
                 }
@@ -312,7 +328,196 @@ void PhysicsWorld::Impl::UpdateShape(Body& body) {
     body.btShape = std::move(shape);
 }
 
-// ---- the world ----------------------------------------------------------------
+// Scene data that makes no sense is named once, when the collider first
+// joins; the volume then uses the nearest sound value.
+void PhysicsWorld::Impl::ReportBadVolume(const Collider& collider, const Collider::LocalShape& local) {
+    const std::string& name = collider.gameObject().name();
+    const char* type = collider.Type().name.c_str();
+    if (collider.layer < 0 || collider.layer >= kLayers)
+        Log::Error("Physics: {} on '{}' has layer {}; layers are 0 to 31, so it meets every layer", type, name,
+                   collider.layer);
+    if (local.kind == ShapeKind::Box && (local.size.x < 0 || local.size.y < 0 || local.size.z < 0))
+        Log::Error("Physics: {} on '{}' has a negative size; its absolute value is used", type, name);
+    if (local.kind != ShapeKind::Box && (local.radius < 0 || local.height < 0))
+        Log::Error("Physics: {} on '{}' has a negative radius or height; its absolute value is used", type, name);
+    if (local.kind == ShapeKind::Capsule && (local.direction < 0 || local.direction > 2))
+        Log::Error("Physics: {} on '{}' has direction {}; 0, 1 and 2 are X, Y and Z, so {} is used", type, name,
+                   local.direction, std::clamp(local.direction, 0, 2));
+}
+
+// ---- sweeps
+
+SweepFilter PhysicsWorld::Impl::FilterFor(const CharacterController& mover, uint32_t mask) const {
+    return {&mover.gameObject().root(), mover.layer, mask, layerMasks};
+}
+
+bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& from,
+                               const Vector3& to, const Vector3& reach, const SweepFilter& filter, SweepHit& hit) {
+    SweepCallback callback;
+    callback.filter = filter;
+    const float length = glm::length(to - from);
+    callback.direction = ToBt(length > 0 ? (to - from) / length : Vector3(0));
+    // The box the sweep covers, a little grown: the broadphase's boxes are
+    // loose, this one lets the narrowphase skip what the shape cannot reach.
+    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    collisionWorld.convexSweepTest(&shape, ToBt(from, rotation), ToBt(to, rotation), callback);
+    if (!callback.best) return false;
+    hit.collider = callback.best->collider;
+    hit.fraction = callback.m_closestHitFraction;
+    hit.point = FromBt(callback.point);
+    hit.normal = glm::normalize(FromBt(callback.normal));
+    hit.top = callback.best->shape.bounds().max().y;
+    return true;
+}
+
+// ---- the step's phases
+
+void PhysicsWorld::Impl::PlaceColliders(unsigned rootsEpoch) {
+    if (bodiesHaveGaps) {
+        bodies.erase(std::remove(bodies.begin(), bodies.end(), nullptr), bodies.end());
+        bodiesHaveGaps = false;
+    }
+    if (addsSinceRebuild >= kRebuildAfterAdds) {
+        broadphase.optimize();
+        addsSinceRebuild = 0;
+    }
+
+    MarkMoved();
+    for (Body* body : dirty)
+        if (body->dirty && body->inWorld) Place(*body, rootsEpoch);
+    dirty.clear();
+    if (movingStale || movingEpoch != rootsEpoch) {
+        for (const auto& body : bodies)
+            if (body && body->inWorld) Place(*body, rootsEpoch);
+        moving.clear();
+        for (const auto& body : bodies)
+            if (body && body->inWorld && body->moving) moving.push_back(body.get());
+        movingStale = false;
+        movingEpoch = rootsEpoch;
+    }
+    for (Body* body : moving) Place(*body, rootsEpoch);
+}
+
+void PhysicsWorld::Impl::CollectCandidates() {
+    candidates.clear();
+    CollectInBox collect;
+    collect.out = &found;
+    for (Body* m : moving) {
+        found.clear();
+        const Bounds box = m->shape.bounds();
+        broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
+        for (Body* other : found) {
+            if (other == m || !other->inWorld) continue;
+            // A still collider may have changed its volume or flags without moving.
+            if (!other->moving) Place(*other, other->rootsEpoch);
+            if (!CanReport(*m, *other)) continue;
+            candidates.emplace_back(std::min(m, other, [](Body* x, Body* y) { return x->id < y->id; }),
+                                    std::max(m, other, [](Body* x, Body* y) { return x->id < y->id; }));
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) {
+        return std::tie(x.first->id, x.second->id) < std::tie(y.first->id, y.second->id);
+    });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+}
+
+void PhysicsWorld::Impl::CollectTouching() {
+    CollectCandidates();
+    touching.clear();
+    for (const auto& [a, b] : candidates)
+        if (physics::ShapesOverlap(a->shape, b->shape))
+            touching.push_back({a->id, b->id, Ref<Collider>(a->collider), Ref<Collider>(b->collider)});
+}
+
+void PhysicsWorld::Impl::CompareWithLastStep() {
+    reports.clear();
+    enters.clear();
+    stays.clear();
+    size_t i = 0, j = 0;
+    const auto& was = entered;
+    const auto& now = touching;
+    while (i < was.size() || j < now.size()) {
+        if (j == now.size() || (i < was.size() && was[i] < now[j])) {
+            reports.push_back({ReportKind::Exit, was[i++]});
+        } else if (i == was.size() || now[j] < was[i]) {
+            enters.push_back({ReportKind::Enter, now[j++]});
+        } else {
+            stays.push_back({ReportKind::Stay, was[i]});
+            ++i;
+            ++j;
+        }
+    }
+    reports.insert(reports.end(), enters.begin(), enters.end());
+    reports.insert(reports.end(), stays.begin(), stays.end());
+}
+
+// A report may switch colliders off or turn them solid: later enters and stays
+// of those are then skipped (an entered pair leaves next step).
+void PhysicsWorld::Impl::DeliverReports() {
+    nextEntered.clear();
+    auto inWorld = [](const Collider* c) { return c && c->body_.get() && c->body_.get()->inWorld; };
+    auto stillTouching = [&](Collider* a, Collider* b) {
+        return inWorld(a) && inWorld(b) && (a->isTrigger || b->isTrigger);
+    };
+    std::vector<Report> snapshot;
+    snapshot.swap(reports);
+    for (const auto& report : snapshot) {
+        Collider* a = report.pair.first.Get();
+        Collider* b = report.pair.second.Get();
+        if (report.kind == ReportKind::Exit) {
+            if (a && b) {
+                Deliver(ReportKind::Exit, *a, *b);
+                if (report.pair.first && report.pair.second) Deliver(ReportKind::Exit, *b, *a);
+            }
+            continue;
+        }
+        if (report.kind == ReportKind::Stay && a && b) nextEntered.push_back(report.pair);
+        if (!stillTouching(a, b)) continue;
+        if (report.kind == ReportKind::Enter) nextEntered.push_back(report.pair);
+        Deliver(report.kind, *a, *b);
+        if (report.pair.first && report.pair.second) Deliver(report.kind, *b, *a);
+    }
+    snapshot.clear();
+    reports.swap(snapshot);
+    std::sort(nextEntered.begin(), nextEntered.end());
+    entered.swap(nextEntered);
+}
+
+void PhysicsWorld::Impl::Tell(ReportKind kind, Behaviour& listener, Collider& other) {
+    switch (kind) {
+        case ReportKind::Enter:
+            listener.OnTriggerEnter(other);
+            break;
+        case ReportKind::Stay:
+            listener.OnTriggerStay(other);
+            break;
+        case ReportKind::Exit:
+            listener.OnTriggerExit(other);
+            break;
+    }
+}
+
+void PhysicsWorld::Impl::Deliver(ReportKind kind, Collider& self, Collider& other) {
+    // The object's behaviours as they are now: a report may add or remove some.
+    constexpr size_t kInline = 16;
+    const auto& components = self.gameObject().components();
+    std::array<Ref<Behaviour>, kInline> inlineSnapshot;
+    std::vector<Ref<Behaviour>> bigSnapshot;
+    Ref<Behaviour>* snapshot = inlineSnapshot.data();
+    if (components.size() > kInline) {
+        bigSnapshot.resize(components.size());
+        snapshot = bigSnapshot.data();
+    }
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) snapshot[i] = components[i].get();
+    const Ref<Collider> otherRef(&other);
+    for (size_t i = 0; i < count && otherRef; ++i)
+        if (Behaviour* listener = snapshot[i].Get(); listener && listener->isActiveAndEnabled())
+            Tell(kind, *listener, other);
+}
+
+// ---- the world
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
@@ -320,7 +525,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& body : impl_->bodies) {
         if (!body) continue;
         if (body->inWorld) impl_->collisionWorld.removeCollisionObject(&body->object);
-        if (body->collider) body->collider->body_ = nullptr;
+        if (body->collider) body->collider->body_.get() = nullptr;
     }
     impl_->bodies.clear();
 }
@@ -359,25 +564,8 @@ std::vector<TriggerOverlap> PhysicsWorld::Overlaps() const {
     return out;
 }
 
-// Scene data that makes no sense is named once, when the collider first
-// joins; the volume then uses the nearest sound value.
-void PhysicsWorld::Impl::ReportBadVolume(const Collider& collider, const Collider::LocalShape& local) {
-    const std::string& name = collider.gameObject().name();
-    const char* type = collider.Type().name.c_str();
-    if (collider.layer < 0 || collider.layer >= kLayers)
-        Log::Error("Physics: {} on '{}' has layer {}; layers are 0 to 31, so it meets every layer", type, name,
-                   collider.layer);
-    if (local.kind == ShapeKind::Box && (local.size.x < 0 || local.size.y < 0 || local.size.z < 0))
-        Log::Error("Physics: {} on '{}' has a negative size; its absolute value is used", type, name);
-    if (local.kind != ShapeKind::Box && (local.radius < 0 || local.height < 0))
-        Log::Error("Physics: {} on '{}' has a negative radius or height; its absolute value is used", type, name);
-    if (local.kind == ShapeKind::Capsule && (local.direction < 0 || local.direction > 2))
-        Log::Error("Physics: {} on '{}' has direction {}; 0, 1 and 2 are X, Y and Z, so {} is used", type, name,
-                   local.direction, std::clamp(local.direction, 0, 2));
-}
-
 void PhysicsWorld::Attach(Collider& collider) {
-    Body* body = collider.body_;
+    Body* body = collider.body_.get();
     if (!body) {
         Impl::ReportBadVolume(collider, collider.localShape());
         auto created = std::make_unique<Body>();
@@ -385,7 +573,7 @@ void PhysicsWorld::Attach(Collider& collider) {
         body->id = impl_->nextId++;
         body->collider = &collider;
         body->object.setUserPointer(body);
-        collider.body_ = body;
+        collider.body_.get() = body;
         impl_->bodies.push_back(std::move(created));
         impl_->addsSinceRebuild++;
     }
@@ -398,7 +586,7 @@ void PhysicsWorld::Attach(Collider& collider) {
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
-    Body* body = collider.body_;
+    Body* body = collider.body_.get();
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
@@ -406,7 +594,7 @@ void PhysicsWorld::Detach(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    Body* body = collider.body_;
+    Body* body = collider.body_.get();
     if (!body) return;
     Detach(collider);
 
@@ -425,13 +613,13 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
     for (const auto& pair : leaving) {
         Collider* other = pair.first.Get() == &collider ? pair.second.Get() : pair.first.Get();
-        if (!other || !other->body_) continue;
+        if (!other || !other->body_.get()) continue;
         // Only the collider is going (its object stays): its object hears too.
         if (!collider.gameObject().isDestroyed()) impl_->Deliver(ReportKind::Exit, collider, *other);
         impl_->Deliver(ReportKind::Exit, *other, collider);
     }
 
-    collider.body_ = nullptr;
+    collider.body_.get() = nullptr;
     std::erase(impl_->dirty, body);
     for (auto& slot : impl_->bodies)
         if (slot.get() == body) slot.reset();
@@ -439,7 +627,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Sync(Collider& collider) {
-    if (collider.body_ && collider.body_->inWorld) impl_->Place(*collider.body_, rootsEpoch_);
+    if (Body* body = collider.body_.get(); body && body->inWorld) impl_->Place(*body, rootsEpoch_);
 }
 
 bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
@@ -451,174 +639,50 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
         impl.sweepRadius = r;
         impl.sweepHalfHeight = capsule.halfHeight;
     }
-    SweepCallback callback;
-    callback.ownRoot = &mover.gameObject().root();
-    callback.layer = mover.layer;
-    callback.layerMasks = impl.layerMasks;
-    const float length = glm::length(to - from);
-    callback.direction = ToBt(length > 0 ? (to - from) / length : Vector3(0));
-    // The box the sweep covers, a little grown: the broadphase's boxes are
-    // loose, this one lets the narrowphase skip what the capsule cannot reach.
     const Vector3 reach = glm::abs(capsule.AxisDirection()) * capsule.halfHeight + Vector3(r + 0.01f);
-    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
-    callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-    impl.collisionWorld.convexSweepTest(impl.sweepShape.get(), ToBt(from, capsule.rotation), ToBt(to, capsule.rotation),
-                                        callback);
-    if (!callback.best) return false;
-    hit.collider = callback.best->collider;
-    hit.fraction = callback.m_closestHitFraction;
-    hit.point = FromBt(callback.point);
-    hit.normal = glm::normalize(FromBt(callback.normal));
-    hit.top = callback.best->shape.bounds().max().y;
-    return true;
+    return impl.Sweep(*impl.sweepShape, capsule.rotation, from, to, reach, impl.FilterFor(mover, ~0u), hit);
 }
 
-// ---- the step -------------------------------------------------------------------
+bool PhysicsWorld::SweepSphere(const CharacterController& mover, float radius, const Vector3& from, const Vector3& to,
+                               uint32_t layerMask, SweepHit& hit) {
+    Impl& impl = *impl_;
+    const float r = std::max(radius, kMinDimension);
+    if (!impl.sweepSphere)
+        impl.sweepSphere = std::make_unique<btSphereShape>(r);
+    else if (impl.sweepSphere->getRadius() != r)
+        impl.sweepSphere->setUnscaledRadius(r);
+    return impl.Sweep(*impl.sweepSphere, Quaternion(1, 0, 0, 0), from, to, Vector3(r + 0.01f),
+                      impl.FilterFor(mover, layerMask), hit);
+}
 
-void PhysicsWorld::Impl::CollectCandidates() {
-    candidates.clear();
+bool PhysicsWorld::DeepestOverlap(const CharacterController& mover, const Vector3& centre, float radius,
+                                  uint32_t layerMask, SphereOverlap& overlap) {
+    Impl& impl = *impl_;
+    const SweepFilter filter = impl.FilterFor(mover, layerMask);
+    impl.found.clear();
     CollectInBox collect;
-    collect.out = &found;
-    for (Body* m : moving) {
-        found.clear();
-        const Bounds box = m->shape.bounds();
-        broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), collect);
-        for (Body* other : found) {
-            if (other == m || !other->inWorld) continue;
-            // A still collider may have changed its volume or flags without moving.
-            if (!other->moving) Place(*other, other->rootsEpoch);
-            if (!CanReport(*m, *other)) continue;
-            candidates.emplace_back(std::min(m, other, [](Body* x, Body* y) { return x->id < y->id; }),
-                                    std::max(m, other, [](Body* x, Body* y) { return x->id < y->id; }));
-        }
+    collect.out = &impl.found;
+    impl.broadphase.aabbTest(ToBt(centre - Vector3(radius)), ToBt(centre + Vector3(radius)), collect);
+    overlap = {};
+    for (const Body* body : impl.found) {
+        if (!Stops(filter, *body)) continue;
+        Vector3 normal;
+        const float depth = physics::SphereDepth(centre, radius, body->shape, normal);
+        if (depth > overlap.depth) overlap = {body->collider, normal, depth};
     }
-    std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) {
-        return std::tie(x.first->id, x.second->id) < std::tie(y.first->id, y.second->id);
-    });
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-}
-
-void PhysicsWorld::Impl::Tell(ReportKind kind, Behaviour& listener, Collider& other) {
-    switch (kind) {
-        case ReportKind::Enter:
-            listener.OnTriggerEnter(other);
-            break;
-        case ReportKind::Stay:
-            listener.OnTriggerStay(other);
-            break;
-        case ReportKind::Exit:
-            listener.OnTriggerExit(other);
-            break;
-    }
-}
-
-void PhysicsWorld::Impl::Deliver(ReportKind kind, Collider& self, Collider& other) {
-    // The object's behaviours as they are now: a report may add or remove some.
-    constexpr size_t kInline = 16;
-    const auto& components = self.gameObject().components();
-    std::array<Ref<Behaviour>, kInline> inlineSnapshot;
-    std::vector<Ref<Behaviour>> bigSnapshot;
-    Ref<Behaviour>* snapshot = inlineSnapshot.data();
-    if (components.size() > kInline) {
-        bigSnapshot.resize(components.size());
-        snapshot = bigSnapshot.data();
-    }
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) snapshot[i] = components[i].get();
-    const Ref<Collider> otherRef(&other);
-    for (size_t i = 0; i < count && otherRef; ++i)
-        if (Behaviour* listener = snapshot[i].Get(); listener && listener->isActiveAndEnabled())
-            Tell(kind, *listener, other);
+    return overlap.collider != nullptr;
 }
 
 void PhysicsWorld::PhysicsStep(float) {
-    Impl& impl = *impl_;
-    if (impl.bodiesHaveGaps) {
-        impl.bodies.erase(std::remove(impl.bodies.begin(), impl.bodies.end(), nullptr), impl.bodies.end());
-        impl.bodiesHaveGaps = false;
-    }
-    if (impl.addsSinceRebuild >= kRebuildAfterAdds) {
-        impl.broadphase.optimize();
-        impl.addsSinceRebuild = 0;
-    }
-
-    // 1. Every collider follows its transform: those under moving roots each
+    // Every collider follows its transform: those under moving roots each
     // step, the others when something in their transform chain moved.
-    impl.MarkMoved();
-    for (Body* body : impl.dirty)
-        if (body->dirty && body->inWorld) impl.Place(*body, rootsEpoch_);
-    impl.dirty.clear();
-    if (impl.movingStale || impl.movingEpoch != rootsEpoch_) {
-        for (const auto& body : impl.bodies)
-            if (body && body->inWorld) impl.Place(*body, rootsEpoch_);
-        impl.moving.clear();
-        for (const auto& body : impl.bodies)
-            if (body && body->inWorld && body->moving) impl.moving.push_back(body.get());
-        impl.movingStale = false;
-        impl.movingEpoch = rootsEpoch_;
-    }
-    for (Body* body : impl.moving) impl.Place(*body, rootsEpoch_);
-
-    // 2. Pairs that can report and whose boxes meet; then their exact volumes.
-    impl.CollectCandidates();
-    impl.touching.clear();
-    for (const auto& [a, b] : impl.candidates)
-        if (physics::ShapesOverlap(a->shape, b->shape))
-            impl.touching.push_back({a->id, b->id, Ref<Collider>(a->collider), Ref<Collider>(b->collider)});
-
-    // 3. Compare with the last step: exits, enters, stays.
-    impl.reports.clear();
-    impl.enters.clear();
-    impl.stays.clear();
-    {
-        size_t i = 0, j = 0;
-        const auto& was = impl.entered;
-        const auto& now = impl.touching;
-        while (i < was.size() || j < now.size()) {
-            if (j == now.size() || (i < was.size() && was[i] < now[j])) {
-                impl.reports.push_back({ReportKind::Exit, was[i++]});
-            } else if (i == was.size() || now[j] < was[i]) {
-                impl.enters.push_back({ReportKind::Enter, now[j++]});
-            } else {
-                impl.stays.push_back({ReportKind::Stay, was[i]});
-                ++i;
-                ++j;
-            }
-        }
-    }
-    impl.reports.insert(impl.reports.end(), impl.enters.begin(), impl.enters.end());
-    impl.reports.insert(impl.reports.end(), impl.stays.begin(), impl.stays.end());
-
-    // 4. Tell both sides, from the snapshot. A report may switch colliders off
-    // or turn them solid: later enters and stays of those are then skipped (an
-    // entered pair leaves next step).
-    impl.nextEntered.clear();
-    auto stillTouching = [](Collider* a, Collider* b) {
-        return a && b && a->body_ && b->body_ && a->body_->inWorld && b->body_->inWorld &&
-               (a->isTrigger || b->isTrigger);
-    };
-    std::vector<Impl::Report> reports;
-    reports.swap(impl.reports);
-    for (const auto& report : reports) {
-        Collider* a = report.pair.first.Get();
-        Collider* b = report.pair.second.Get();
-        if (report.kind == ReportKind::Exit) {
-            if (a && b) {
-                impl.Deliver(ReportKind::Exit, *a, *b);
-                if (report.pair.first && report.pair.second) impl.Deliver(ReportKind::Exit, *b, *a);
-            }
-            continue;
-        }
-        if (report.kind == ReportKind::Stay && a && b) impl.nextEntered.push_back(report.pair);
-        if (!stillTouching(a, b)) continue;
-        if (report.kind == ReportKind::Enter) impl.nextEntered.push_back(report.pair);
-        impl.Deliver(report.kind, *a, *b);
-        if (report.pair.first && report.pair.second) impl.Deliver(report.kind, *b, *a);
-    }
-    reports.clear();
-    impl.reports.swap(reports);
-    std::sort(impl.nextEntered.begin(), impl.nextEntered.end());
-    impl.entered.swap(impl.nextEntered);
+    impl_->PlaceColliders(rootsEpoch_);
+    // Pairs that can report and whose boxes meet; then their exact volumes.
+    impl_->CollectTouching();
+    // Compared with the last step: exits, then enters, then stays.
+    impl_->CompareWithLastStep();
+    // Both sides hear each report, from a snapshot of the step's reports.
+    impl_->DeliverReports();
 }
 
 }  // namespace snowroll

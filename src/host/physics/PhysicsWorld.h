@@ -12,6 +12,7 @@
 // solid. Within a step: exits first, then enters, then stays, each in the
 // order the colliders were first enabled. Each side's report goes to the
 // active, enabled behaviours of that collider's own object.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,10 +31,17 @@ struct TriggerOverlap {
 
 struct SweepHit {
     Collider* collider = nullptr;
-    float fraction = 1;  // of the sweep, where the capsule first touches
+    float fraction = 1;  // of the sweep, where the swept shape first touches
     Vector3 point{0};
     Vector3 normal{0};  // away from the surface hit
     float top = 0;      // the highest point of the volume hit
+};
+
+// The deepest overlap of a sphere with a solid collider.
+struct SphereOverlap {
+    Collider* collider = nullptr;
+    Vector3 normal{0};  // out of the collider toward the sphere's centre
+    float depth = 0;    // how far the sphere reaches into it
 };
 
 class PhysicsWorld : public WorldSystem {
@@ -69,6 +77,14 @@ public:
     // outside its hierarchy block, and surfaces it moves along or away from do not.
     bool SweepCapsule(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
                       const Vector3& to, SweepHit& hit);
+    // Sweeps a sphere for the mover in the same way, stopped only by colliders
+    // whose layer is in `layerMask` (bit n for layer n).
+    bool SweepSphere(const CharacterController& mover, float radius, const Vector3& from, const Vector3& to,
+                     uint32_t layerMask, SweepHit& hit);
+    // The deepest of the overlaps of a sphere with the colliders that would stop
+    // that sweep; false when it overlaps none of them.
+    bool DeepestOverlap(const CharacterController& mover, const Vector3& centre, float radius, uint32_t layerMask,
+                        SphereOverlap& overlap);
 
 private:
     struct Impl;

@@ -9,12 +9,24 @@ namespace {
 
 constexpr float kEpsilon = 1e-6f;
 
-float PointSegmentDistanceSq(const Vector3& p, const Vector3& a, const Vector3& b) {
+Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     const float t = len2 > kEpsilon ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    const Vector3 d = p - (a + ab * t);
+    return a + ab * t;
+}
+
+float PointSegmentDistanceSq(const Vector3& p, const Vector3& a, const Vector3& b) {
+    const Vector3 d = p - ClosestOnSegment(p, a, b);
     return glm::dot(d, d);
+}
+
+// Depth of a sphere into a ball of `reach` around the point `nearest`.
+float DepthFromPoint(const Vector3& centre, float radius, const Vector3& nearest, float reach, Vector3& normal) {
+    const Vector3 d = centre - nearest;
+    const float distance = glm::length(d);
+    normal = distance > kEpsilon ? d / distance : Vector3(0, 1, 0);
+    return radius + reach - distance;
 }
 
 float PointAabbDistanceSq(const Vector3& p, const Vector3& half) {
@@ -139,7 +151,41 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
     return true;
 }
 
+float SphereBoxDepth(const Vector3& centre, float radius, const WorldShape& box, Vector3& normal) {
+    const Vector3 p = IntoBoxSpace(box, centre);
+    const Vector3 half = box.halfExtents;
+    const Vector3 outside = p - glm::clamp(p, -half, half);
+    const float distance = glm::length(outside);
+    if (distance > kEpsilon) {
+        normal = box.rotation * (outside / distance);
+        return radius - distance;
+    }
+    // The centre is inside: out through the nearest face.
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (half[i] - std::fabs(p[i]) < half[axis] - std::fabs(p[axis])) axis = i;
+    Vector3 local(0);
+    local[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+    normal = box.rotation * local;
+    return radius + half[axis] - std::fabs(p[axis]);
+}
+
 }  // namespace
+
+float SphereDepth(const Vector3& centre, float radius, const WorldShape& shape, Vector3& normal) {
+    switch (shape.kind) {
+        case ShapeKind::Box:
+            return SphereBoxDepth(centre, radius, shape, normal);
+        case ShapeKind::Sphere:
+            return DepthFromPoint(centre, radius, shape.position, shape.radius, normal);
+        case ShapeKind::Capsule: {
+            const Segment seg = CapsuleSegment(shape);
+            return DepthFromPoint(centre, radius, ClosestOnSegment(centre, seg.a, seg.b), shape.radius, normal);
+        }
+    }
+    normal = Vector3(0, 1, 0);
+    return 0;
+}
 
 float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
     const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;

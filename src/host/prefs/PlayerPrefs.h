@@ -7,7 +7,10 @@
 // came back. A file that cannot be read as a store is moved aside under a new
 // name (never overwritten, never deleted) and an empty store starts in its
 // place; if even that fails the store keeps its keys in memory. Both are errors
-// in the log, and the game goes on.
+// in the log, and the game goes on. Several processes may share one file: a
+// new file is set up by whichever comes first, and a file another process is
+// using is waited for, up to two seconds for each open or write, before that
+// open or write fails with an error.
 //
 // Each key holds one type, the one of its last write. Reading a key with a
 // getter of another type gives the caller's default, as reading a missing key

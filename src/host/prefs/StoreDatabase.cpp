@@ -1,5 +1,6 @@
 #include "host/prefs/StoreDatabase.h"
 
+#include <chrono>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,14 +16,14 @@ namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyRetryMs = 5;
 
 // STRICT with ANY keeps each value's own type (INTEGER, REAL or TEXT) exactly
-// as written, which is how a key remembers its type.
+// as written, which is how a key remembers its type. Run inside the
+// transaction that found the file empty.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
 
 enum class Verdict { Healthy, Damaged, Unavailable };
 
@@ -40,6 +41,8 @@ Verdict VerdictFor(int code) {
 }
 
 Attempt Fail(Attempt attempt, Verdict verdict, std::string problem) {
+    if (sqlite3* db = attempt.db.get(); db && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     attempt.verdict = verdict;
     attempt.problem = std::move(problem);
     return attempt;
@@ -95,6 +98,20 @@ int ReadLayout(sqlite3* db, Layout& layout) {
     return SQLITE_OK;
 }
 
+// Turns the store to its write-ahead log. The switch needs the file to itself
+// for a moment, and SQLite does not wait for that on its own when another
+// connection is reading or writing, so a busy file is tried again for up to
+// the busy timeout.
+int UseWriteAheadLog(sqlite3* db) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        std::vector<std::string> ignored;
+        const int code = Query(db, "PRAGMA journal_mode = WAL", ignored);
+        if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) return code;
+        sqlite3_sleep(kBusyRetryMs);
+    }
+}
+
 // Opens the file and checks it before writing anything to it, so a damaged
 // file is moved aside exactly as it was found.
 Attempt TryOpen(const fs::path& path) {
@@ -105,10 +122,20 @@ Attempt TryOpen(const fs::path& path) {
     if (rc != SQLITE_OK) return FailWithCode(std::move(attempt), rc);
     sqlite3* db = attempt.db.get();
     sqlite3_extended_result_codes(db, 1);
+    // Another process may hold the store for a moment (opening it, or
+    // writing): every statement waits for it up to this long.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Closing the last connection folds the log into the file; a file that
     // fails its checks must leave untouched.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // The checks and the schema creation are one write transaction: a second
+    // process starting on the same new file waits, then finds the store made.
+    // Taking the write lock writes nothing to the file.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (const int code = sqlite3_exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        code != SQLITE_OK)
+        return FailWithCode(std::move(attempt), code);
 
     std::vector<std::string> check;
     if (const int code = Query(db, "PRAGMA quick_check", check); code != SQLITE_OK)
@@ -119,18 +146,18 @@ Attempt TryOpen(const fs::path& path) {
     Layout layout = Layout::Foreign;
     if (const int code = ReadLayout(db, layout); code != SQLITE_OK) return FailWithCode(std::move(attempt), code);
     if (layout == Layout::Foreign) return Fail(std::move(attempt), Verdict::Damaged, "not a preference store");
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return Fail(std::move(attempt), Verdict::Unavailable, "the file is read-only");
+    if (readOnly) return Fail(std::move(attempt), Verdict::Unavailable, "the file is read-only");
+    if (layout == Layout::Empty && sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(std::move(attempt), Verdict::Unavailable, sqlite3_errmsg(db));
+    if (const int code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK)
+        return FailWithCode(std::move(attempt), code);
 
     // Each write is its own transaction, committed to the log and synced
     // before it returns.
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-        std::vector<std::string> ignored;
-        if (const int code = Query(db, pragma, ignored); code != SQLITE_OK)
-            return FailWithCode(std::move(attempt), code);
-    }
-    if (layout == Layout::Empty && sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(std::move(attempt), Verdict::Unavailable, sqlite3_errmsg(db));
+    if (const int code = UseWriteAheadLog(db); code != SQLITE_OK) return FailWithCode(std::move(attempt), code);
+    std::vector<std::string> ignored;
+    if (const int code = Query(db, "PRAGMA synchronous = FULL", ignored); code != SQLITE_OK)
+        return FailWithCode(std::move(attempt), code);
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.verdict = Verdict::Healthy;

@@ -39,8 +39,11 @@ std::filesystem::path SceneFilePath(std::string_view sceneName) {
     return AssetRoot() / "scenes" / (std::string(sceneName) + ".json");
 }
 
-std::filesystem::path TemplateFilePath(std::string_view templateName) {
-    return AssetRoot() / "scenes" / "templates" / (std::string(templateName) + ".json");
+std::optional<std::filesystem::path> TemplateFilePath(std::string_view templateName) {
+    if (templateName.find('\0') != std::string_view::npos) return std::nullopt;
+    const auto relative = std::filesystem::path(std::string(templateName) + ".json").lexically_normal();
+    if (relative.has_root_path() || *relative.begin() == "..") return std::nullopt;
+    return AssetRoot() / "scenes" / "templates" / relative;
 }
 
 }  // namespace snowroll

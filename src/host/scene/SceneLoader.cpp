@@ -2,15 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <sstream>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
-#include "host/core/World.h"
 #include "host/scene/AssetPath.h"
+#include "host/scene/SceneText.h"
 
 namespace snowroll {
 namespace {
@@ -18,6 +22,9 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects inside objects, counting through templates: far more than any scene
+// needs, and few enough that building them cannot run out of stack.
+constexpr int kMaxObjectDepth = 128;
 
 // Where references of a part of the file are looked up: the scene's roots, or
 // the root of one template instance (under the template file's own root name).
@@ -27,7 +34,7 @@ struct Scope {
 };
 
 struct PendingRef {
-    RefBase* slot;
+    RefBase* slot;  // null once the field was written over before resolution
     const ValueType* type;
     std::string path;
     std::string component;
@@ -44,10 +51,52 @@ struct Context {
     std::shared_ptr<Scope> scope;
 };
 
+// The keys each part of a file may have; any other key is an error.
+constexpr std::string_view kSceneKeys[] = {"objects"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                            "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template", "name",  "tag",       "active",     "position",
+                                              "rotation", "scale", "overrides", "components", "children"};
+constexpr std::string_view kComponentKeys[] = {"type", "fields", "enabled"};
+// What ApplyObjectKeys sets; an override's other keys rename the object or name its components.
+constexpr std::string_view kAppliedKeys[] = {"tag", "active", "position", "rotation", "scale"};
+
+bool IsOneOf(std::string_view key, std::span<const std::string_view> keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+bool TooLargeForDouble(double d) { return !(std::abs(d) < std::numeric_limits<double>::max()); }
+
 std::string Describe(const json& v) {
-    std::string text = v.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    if (v.is_number_float() && TooLargeForDouble(v.get<double>())) return "a number too large for a double";
+    std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 40) {
+        size_t cut = 37;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole letters only
+        text = text.substr(0, cut) + "...";
+    }
     return text;
+}
+
+// A string value, or the fallback when the key is missing or not text.
+std::string StringOr(const json& j, const char* key, const std::string& fallback) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+std::optional<int> AsInt(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
+    }
+    return std::nullopt;
 }
 
 std::string LineAndColumn(std::string_view text, size_t byte) {
@@ -61,6 +110,29 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
         }
     }
     return fmt::format("line {}, column {}", line, column);
+}
+
+// Parses a scene or template file; on failure adds one error line naming the file.
+std::optional<json> ParseFile(std::string_view original, const std::string& file, std::vector<std::string>& errors) {
+    const SceneText prepared(original);
+    if (const auto at = prepared.tooDeepAt()) {
+        errors.push_back(fmt::format("scene {}: nested deeper than {} levels at {}", file, kMaxSceneNesting,
+                                     LineAndColumn(original, *at)));
+        return std::nullopt;
+    }
+    try {
+        return json::parse(prepared.text());
+    } catch (const json::parse_error& e) {
+        // The library's text repeats a position within the prepared text; keep only what went wrong.
+        std::string what = e.what();
+        if (const size_t column = what.find("column "); column != std::string::npos)
+            if (const size_t colon = what.find(": ", column); colon != std::string::npos) what.erase(0, colon + 2);
+        const size_t byte = prepared.OriginalByte(e.byte > 0 ? e.byte - 1 : 0);
+        errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file, LineAndColumn(original, byte), what));
+    } catch (const json::exception& e) {
+        errors.push_back(fmt::format("scene {}: unreadable JSON: {}", file, e.what()));
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -82,41 +154,101 @@ public:
         errors.push_back(line + ": " + what);
     }
 
+    // One error for each key of j that is not among the known ones.
+    void CheckKeys(const json& j, std::span<const std::string_view> known, const Context& c) {
+        for (const auto& [key, value] : j.items())
+            if (!IsOneOf(key, known)) Error(c, fmt::format("unknown key \"{}\"", key));
+    }
+
     std::unique_ptr<GameObject> BuildObject(const json& j, const std::string& parentPath, const Context& outer) {
         if (!j.is_object()) {
             Error(outer, "an object must be a JSON object, got " + Describe(j));
             return nullptr;
         }
-        if (j.contains("template")) return BuildTemplateInstance(j, parentPath, outer);
-        const std::string name = j.value("name", std::string("GameObject"));
-        Context c{outer.file, parentPath.empty() ? name : parentPath + "/" + name, "", outer.scope};
-        for (const auto& [key, value] : j.items()) {
-            static const char* kKeys[] = {"name",     "tag",   "active",     "position",
-                                          "rotation", "scale", "components", "children"};
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-                Error(c, fmt::format("unknown key \"{}\"", key));
+        if (objectDepth_ >= kMaxObjectDepth) {
+            Error(outer, fmt::format("objects nested deeper than {}", kMaxObjectDepth));
+            return nullptr;
         }
-        if (j.contains("name") && !j["name"].is_string()) Error(c, "\"name\" must be a string");
-        auto object = std::make_unique<GameObject>(name);
-        ApplyObjectKeys(*object, j, c);
-        if (j.contains("components")) {
-            if (!j["components"].is_array())
-                Error(c, "\"components\" must be an array");
-            else
-                for (const auto& cj : j["components"]) BuildComponent(*object, cj, c);
-        }
-        if (j.contains("children")) {
-            if (!j["children"].is_array())
-                Error(c, "\"children\" must be an array");
-            else
-                for (const auto& child : j["children"])
-                    if (auto built = BuildObject(child, c.objectPath, c)) object->AdoptChild(std::move(built));
-        }
+        ++objectDepth_;
+        auto object = j.contains("template") ? BuildTemplateInstance(j, parentPath, outer)
+                                             : BuildPlainObject(j, parentPath, outer);
+        --objectDepth_;
         return object;
     }
 
 private:
     std::vector<std::string> templateStack_;
+    int objectDepth_ = 0;
+    std::unordered_map<RefBase*, size_t> pendingAt_;  // slot -> its entry in refs
+
+    std::unique_ptr<GameObject> BuildPlainObject(const json& j, const std::string& parentPath, const Context& outer) {
+        const std::string name = StringOr(j, "name", "GameObject");
+        const Context c{outer.file, JoinPath(parentPath, name), "", outer.scope};
+        CheckKeys(j, kObjectKeys, c);
+        CheckName(j, c);
+        auto object = std::make_unique<GameObject>(name);
+        ApplyObjectKeys(*object, j, c);
+        BuildContents(*object, j, c);
+        return object;
+    }
+
+    void CheckName(const json& j, const Context& c) {
+        if (j.contains("name") && !j["name"].is_string()) Error(c, "\"name\" must be a string");
+    }
+
+    // The components and children an object or a template instance lists.
+    void BuildContents(GameObject& object, const json& j, const Context& c) {
+        ForEachIn(j, "components", c, [&](const json& cj) { BuildComponent(object, cj, c); });
+        ForEachIn(j, "children", c, [&](const json& child) {
+            if (auto built = BuildObject(child, c.objectPath, c)) object.AdoptChild(std::move(built));
+        });
+    }
+
+    // Each element of the array under `key`, if j has that key.
+    template <typename Each>
+    void ForEachIn(const json& j, const char* key, const Context& c, Each&& each) {
+        const auto it = j.find(key);
+        if (it == j.end()) return;
+        if (!it->is_array()) {
+            Error(c, fmt::format("\"{}\" must be an array", key));
+            return;
+        }
+        for (const auto& element : *it) each(element);
+    }
+
+    // A reference slot to fill once the whole file is built.
+    void AddPending(PendingRef ref) {
+        pendingAt_[ref.slot] = refs.size();
+        refs.push_back(std::move(ref));
+    }
+
+    void Forget(RefBase* slot) {
+        if (auto it = pendingAt_.find(slot); it != pendingAt_.end()) {
+            refs[it->second].slot = nullptr;
+            pendingAt_.erase(it);
+        }
+    }
+
+    // A value about to be written over: the references in it that still wait
+    // for resolution would otherwise land in storage the new value replaces.
+    void ForgetReferencesIn(const ValueType& type, void* address) {
+        switch (type.kind) {
+            case ValueKind::ObjectRef:
+            case ValueKind::TransformRef:
+            case ValueKind::ComponentRef:
+                Forget(static_cast<RefBase*>(address));
+                return;
+            case ValueKind::List:
+                for (size_t i = 0; i < type.listSize(address); ++i)
+                    ForgetReferencesIn(*type.element, type.listAt(address, i));
+                return;
+            case ValueKind::Struct:
+                for (const auto& f : *type.fields) ForgetReferencesIn(*f.type, f.address(address));
+                return;
+            default:
+                return;
+        }
+    }
 
     // tag, active and the transform, shared by objects, template instances and overrides.
     void ApplyObjectKeys(GameObject& object, const json& j, const Context& c) {
@@ -158,9 +290,7 @@ private:
             Error(c, fmt::format("unknown component type \"{}\"", typeName));
             return;
         }
-        for (const auto& [key, value] : cj.items())
-            if (key != "type" && key != "fields" && key != "enabled")
-                Error(WithField(c, typeName), fmt::format("unknown key \"{}\"", key));
+        CheckKeys(cj, kComponentKeys, WithField(c, typeName));
         Behaviour& component = object.AddComponent(type->create());
         if (cj.contains("enabled")) {
             if (cj["enabled"].is_boolean())
@@ -177,14 +307,20 @@ private:
             Error(WithField(c, type.name), "\"fields\" must be an object");
             return;
         }
-        void* self = type.self(&component);
-        for (const auto& [key, value] : fields.items()) {
-            const FieldInfo* field = type.FindField(key);
-            if (!field) {
-                Error(WithField(c, type.name + "." + key), "unknown field");
-                continue;
-            }
-            SetValue(*field->type, field->address(self), value, WithField(c, type.name + "." + key));
+        SetFieldsOf(type.fields, type.self(&component), fields, type.name, c);
+    }
+
+    // Each key of v written to the field of that name, in a component or a
+    // record at `self`; `owner` names the fields in error lines.
+    void SetFieldsOf(const std::vector<FieldInfo>& fields, void* self, const json& v, const std::string& owner,
+                     const Context& c) {
+        for (const auto& [key, value] : v.items()) {
+            const Context here = WithField(c, owner + "." + key);
+            const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+            if (field == fields.end())
+                Error(here, "unknown field");
+            else
+                SetValue(*field->type, field->address(self), value, here);
         }
     }
 
@@ -194,6 +330,21 @@ private:
             return false;
         }
         out = v.get<double>();
+        if (TooLargeForDouble(out)) {
+            Error(c, "number too large for a double");
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadFloat(const json& v, float& out, const Context& c) {
+        double d = 0;
+        if (!ReadNumber(v, d, c)) return false;
+        if (std::abs(d) > std::numeric_limits<float>::max()) {
+            Error(c, fmt::format("{} is too large for a float", Describe(v)));
+            return false;
+        }
+        out = static_cast<float>(d);
         return true;
     }
 
@@ -202,11 +353,8 @@ private:
             Error(c, fmt::format("expected an array of {} numbers, got {}", n, Describe(v)));
             return false;
         }
-        for (int i = 0; i < n; ++i) {
-            double d = 0;
-            if (!ReadNumber(v[static_cast<size_t>(i)], d, c)) return false;
-            out[i] = static_cast<float>(d);
-        }
+        for (int i = 0; i < n; ++i)
+            if (!ReadFloat(v[static_cast<size_t>(i)], out[i], c)) return false;
         return true;
     }
 
@@ -214,6 +362,10 @@ private:
         if (v.is_array() && v.size() == 4) {
             float xyzw[4];
             if (!ReadVector(v, xyzw, 4, c)) return false;
+            if (xyzw[0] == 0 && xyzw[1] == 0 && xyzw[2] == 0 && xyzw[3] == 0) {
+                Error(c, "a rotation quaternion must not be zero");
+                return false;
+            }
             q = glm::normalize(Quaternion(xyzw[3], xyzw[0], xyzw[1], xyzw[2]));
             return true;
         }
@@ -268,11 +420,9 @@ private:
                 *static_cast<int*>(address) = static_cast<int>(d);
                 return;
             }
-            case ValueKind::Float: {
-                double d = 0;
-                if (ReadNumber(v, d, c)) *static_cast<float*>(address) = static_cast<float>(d);
+            case ValueKind::Float:
+                ReadFloat(v, *static_cast<float*>(address), c);
                 return;
-            }
             case ValueKind::Double: {
                 double d = 0;
                 if (ReadNumber(v, d, c)) *static_cast<double*>(address) = d;
@@ -312,6 +462,7 @@ private:
                     Error(c, fmt::format("expected an array ({}), got {}", type.name, Describe(v)));
                     return;
                 }
+                ForgetReferencesIn(type, address);
                 type.listResize(address, v.size());
                 for (size_t i = 0; i < v.size(); ++i)
                     SetValue(*type.element, type.listAt(address, i), v[i],
@@ -323,16 +474,7 @@ private:
                     Error(c, fmt::format("expected an object ({}), got {}", type.name, Describe(v)));
                     return;
                 }
-                for (const auto& [key, value] : v.items()) {
-                    const FieldInfo* field = nullptr;
-                    for (const auto& f : *type.fields)
-                        if (f.name == key) field = &f;
-                    if (!field) {
-                        Error(WithField(c, c.field + "." + key), "unknown field");
-                        continue;
-                    }
-                    SetValue(*field->type, field->address(address), value, WithField(c, c.field + "." + key));
-                }
+                SetFieldsOf(*type.fields, address, v, c.field, c);
                 return;
             }
         }
@@ -345,9 +487,9 @@ private:
                     *static_cast<int*>(address) = value;
                     return;
                 }
-        } else if (v.is_number_integer()) {
+        } else if (const auto number = AsInt(v)) {
             for (const auto& [name, value] : type.enumValues)
-                if (value == v.get<int>()) {
+                if (value == *number) {
                     *static_cast<int*>(address) = value;
                     return;
                 }
@@ -359,6 +501,7 @@ private:
 
     void SetReference(const ValueType& type, void* address, const json& v, const Context& c) {
         auto* slot = static_cast<RefBase*>(address);
+        Forget(slot);
         if (v.is_null()) {
             slot->Reset();
             return;
@@ -377,62 +520,52 @@ private:
             }
             component = v["component"].get<std::string>();
         }
-        refs.push_back(PendingRef{slot, &type, v[persistent ? "persistent" : "ref"].get<std::string>(), component,
-                                  persistent, c.scope, fmt::format("scene {}: {}: {}", c.file, c.objectPath, c.field)});
+        AddPending(PendingRef{slot, &type, v[persistent ? "persistent" : "ref"].get<std::string>(), component,
+                              persistent, c.scope, fmt::format("scene {}: {}: {}", c.file, c.objectPath, c.field)});
     }
 
     std::unique_ptr<GameObject> BuildTemplateInstance(const json& j, const std::string& parentPath,
                                                       const Context& outer) {
-        const std::string templateName = j["template"].is_string() ? j["template"].get<std::string>() : "";
-        const std::string instanceName = j.value("name", templateName);
-        Context c{outer.file, parentPath.empty() ? instanceName : parentPath + "/" + instanceName, "", outer.scope};
+        const std::string templateName = StringOr(j, "template", "");
+        const std::string instanceName = StringOr(j, "name", templateName);
+        const Context c{outer.file, JoinPath(parentPath, instanceName), "", outer.scope};
         if (templateName.empty()) {
             Error(c, "\"template\" must name a template");
             return nullptr;
         }
-        for (const auto& [key, value] : j.items()) {
-            static const char* kKeys[] = {"template", "name",  "tag",       "active",     "position",
-                                          "rotation", "scale", "overrides", "components", "children"};
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-                Error(c, fmt::format("unknown key \"{}\"", key));
-        }
+        CheckKeys(j, kInstanceKeys, c);
         if (std::find(templateStack_.begin(), templateStack_.end(), templateName) != templateStack_.end() ||
             templateStack_.size() >= kMaxTemplateDepth) {
             Error(c, fmt::format("template \"{}\" contains itself", templateName));
             return nullptr;
         }
         const auto path = TemplateFilePath(templateName);
+        if (!path) {
+            Error(c, fmt::format("template \"{}\" is outside the templates folder", templateName));
+            return nullptr;
+        }
         const std::string file = "templates/" + templateName + ".json";
-        const auto text = ReadFile(path);
+        const auto text = ReadFile(*path);
         if (!text) {
-            Error(c, fmt::format("unknown template \"{}\" (no file {})", templateName, path.string()));
+            Error(c, fmt::format("unknown template \"{}\" (no file {})", templateName, path->string()));
             return nullptr;
         }
-        json tj;
-        try {
-            tj = json::parse(*text);
-        } catch (const json::parse_error& e) {
-            errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", file,
-                                         LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
-            return nullptr;
-        }
+        const auto tj = ParseFile(*text, file, errors);
+        if (!tj) return nullptr;
         // The template builds in a scope of its own, under the instance's path.
         auto scope = std::make_shared<Scope>();
-        scope->rootName = tj.is_object() ? tj.value("name", std::string("GameObject")) : "";
+        scope->rootName = tj->is_object() ? StringOr(*tj, "name", "GameObject") : "";
         templateStack_.push_back(templateName);
-        auto object = BuildObject(tj, parentPath, Context{file, "", "", scope});
+        auto object = BuildObject(*tj, parentPath, Context{file, "", "", scope});
         templateStack_.pop_back();
         if (!object) return nullptr;
         scope->root = object.get();
 
         // The instance's own keys, in the file's scope.
+        CheckName(j, c);
         object->SetName(instanceName);
         ApplyObjectKeys(*object, j, c);
-        if (j.contains("components") && j["components"].is_array())
-            for (const auto& cj : j["components"]) BuildComponent(*object, cj, c);
-        if (j.contains("children") && j["children"].is_array())
-            for (const auto& child : j["children"])
-                if (auto built = BuildObject(child, c.objectPath, c)) object->AdoptChild(std::move(built));
+        BuildContents(*object, j, c);
         if (j.contains("overrides")) ApplyOverrides(*object, j["overrides"], c);
         return object;
     }
@@ -444,7 +577,7 @@ private:
         }
         for (const auto& [relative, entry] : overrides.items()) {
             GameObject* target = relative.empty() ? &instance : instance.FindChild(relative);
-            Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + relative, "", c.scope};
+            const Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + relative, "", c.scope};
             if (!target) {
                 Error(here, "no object at this path inside the template");
                 continue;
@@ -455,10 +588,12 @@ private:
             }
             ApplyObjectKeys(*target, entry, here);
             for (const auto& [key, value] : entry.items()) {
-                if (key == "tag" || key == "active" || key == "position" || key == "rotation" || key == "scale")
-                    continue;
+                if (IsOneOf(key, kAppliedKeys)) continue;
                 if (key == "name") {
-                    if (value.is_string()) target->SetName(value.get<std::string>());
+                    if (value.is_string())
+                        target->SetName(value.get<std::string>());
+                    else
+                        Error(here, "\"name\" must be a string");
                     continue;
                 }
                 Behaviour* component = nullptr;
@@ -480,15 +615,14 @@ private:
 
 GameObject* FindUnder(GameObject* root, std::string_view rest) { return rest.empty() ? root : root->FindChild(rest); }
 
-GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
+GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr<GameObject>>& sceneRoots,
+                        LastingObjects lasting) {
     const size_t slash = ref.path.find('/');
     const std::string_view first = std::string_view(ref.path).substr(0, slash);
     const std::string_view rest =
         slash == std::string::npos ? std::string_view{} : std::string_view(ref.path).substr(slash + 1);
     if (ref.persistent) {
-        World* world = World::Current();
-        if (!world) return nullptr;
-        for (const auto& root : world->PersistentScene().roots)
+        for (const auto& root : lasting)
             if (root->name() == first && !root->isDestroyed())
                 if (GameObject* found = FindUnder(root.get(), rest)) return found;
         return nullptr;
@@ -500,9 +634,11 @@ GameObject* ResolvePath(const PendingRef& ref, const std::vector<std::unique_ptr
     return nullptr;
 }
 
-void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameObject>>& roots) {
+void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameObject>>& roots,
+                       LastingObjects lasting) {
     for (const PendingRef& ref : builder.refs) {
-        GameObject* object = ResolvePath(ref, roots);
+        if (!ref.slot) continue;
+        GameObject* object = ResolvePath(ref, roots, lasting);
         if (!object) {
             builder.errors.push_back(fmt::format("{}: dangling reference: no object at \"{}\"{}", ref.where, ref.path,
                                                  ref.persistent ? " among the lasting objects" : ""));
@@ -534,36 +670,39 @@ void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameO
     }
 }
 
-}  // namespace
-
-SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std::string_view sceneName) {
-    SceneData data;
-    data.name = std::string(sceneName);
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        data.errors.push_back(fmt::format("scene {}: malformed JSON at {}: {}", fileLabel,
-                                          LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
-        return data;
-    }
-    Builder builder;
-    const Context top{std::string(fileLabel), "", "", nullptr};
+void BuildScene(Builder& builder, const json& document, const Context& top,
+                std::vector<std::unique_ptr<GameObject>>& roots, LastingObjects lasting) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         builder.Error(top, "a scene file is an object with an \"objects\" array");
-    } else {
-        for (const auto& [key, value] : document.items())
-            if (key != "objects") builder.Error(top, fmt::format("unknown key \"{}\"", key));
-        for (const auto& object : document["objects"])
-            if (auto built = builder.BuildObject(object, "", top)) data.roots.push_back(std::move(built));
-        ResolveReferences(builder, data.roots);
+        return;
+    }
+    builder.CheckKeys(document, kSceneKeys, top);
+    for (const auto& object : document["objects"])
+        if (auto built = builder.BuildObject(object, "", top)) roots.push_back(std::move(built));
+    ResolveReferences(builder, roots, lasting);
+}
+
+}  // namespace
+
+SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std::string_view sceneName,
+                         LastingObjects lasting) {
+    SceneData data;
+    data.name = std::string(sceneName);
+    Builder builder;
+    if (const auto document = ParseFile(text, std::string(fileLabel), builder.errors)) {
+        const Context top{std::string(fileLabel), "", "", nullptr};
+        try {
+            BuildScene(builder, *document, top, data.roots, lasting);
+        } catch (const json::exception& e) {
+            builder.Error(top, fmt::format("unreadable value: {}", e.what()));
+        }
     }
     data.errors = std::move(builder.errors);
     if (!data.errors.empty()) data.roots.clear();
     return data;
 }
 
-SceneData LoadSceneData(std::string_view sceneName) {
+SceneData LoadSceneData(std::string_view sceneName, LastingObjects lasting) {
     const auto path = SceneFilePath(sceneName);
     const auto text = ReadFile(path);
     if (!text) {
@@ -572,7 +711,7 @@ SceneData LoadSceneData(std::string_view sceneName) {
         data.errors.push_back(fmt::format("scene {}: no scene file at {}", sceneName, path.string()));
         return data;
     }
-    return ParseSceneData(*text, std::string(sceneName) + ".json", sceneName);
+    return ParseSceneData(*text, std::string(sceneName) + ".json", sceneName, lasting);
 }
 
 }  // namespace snowroll

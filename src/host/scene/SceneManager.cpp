@@ -68,12 +68,12 @@ void SceneManager::RemoveLoadListener(int id) {
 }
 
 Scene* SceneManager::Open(SceneData data, LoadSceneMode mode) {
-    // 1. Single mode closes every open scene first; the lasting objects stay.
+    // 1. Single mode closes every open scene first, all together; the lasting objects stay.
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> open;
         for (const auto& scene : world_.scenes())
             if (!scene->persistent) open.push_back(scene.get());
-        for (Scene* scene : open) world_.UnloadScene(*scene);
+        world_.UnloadScenes(open);
     }
     // 2. The new scene's objects are created and enabled, parent before child.
     Scene& scene = world_.CreateScene(data.name);
@@ -95,7 +95,7 @@ void SceneManager::BeginFrame() {
         // A background load reads this frame and opens from the next one on.
         if (!request.read) {
             Log::Info("scene {}: loading", request.name);
-            request.data = LoadSceneData(request.name);
+            request.data = LoadSceneData(request.name, world_.PersistentScene().roots);
             request.read = true;
             if (!request.data.ok()) {
                 for (const auto& line : request.data.errors) Log::Error(line);

@@ -27,7 +27,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const std::vector<FieldInfo>& BoundCall::Fields() {
     static const std::vector<FieldInfo> fields{SNOWROLL_FIELD(BoundCall, target), SNOWROLL_FIELD(BoundCall, component),
-                                               SNOWROLL_FIELD(BoundCall, method), SNOWROLL_FIELD(BoundCall, argument)};
+                                               SNOWROLL_FIELD(BoundCall, method), SNOWROLL_FIELD(BoundCall, argument),
+                                               SNOWROLL_FIELD(BoundCall, objectArgument)};
     return fields;
 }
 
@@ -70,6 +71,14 @@ bool BoundCall::Run(const std::string* passed) const {
         case MethodArg::Kind::Float:
             if (!ParseNumber(argument, arg.f)) {
                 Log::Error("ui: \"{}\" on {} needs a number, not \"{}\"", method, object->name(), argument);
+                return false;
+            }
+            break;
+        case MethodArg::Kind::Object:
+            arg.object = objectArgument.Get();
+            if (!arg.object || arg.object->isDestroyed()) {
+                Log::Error("ui: \"{}\" on {} needs an object, and its objectArgument is empty or gone", method,
+                           object->name());
                 return false;
             }
             break;

@@ -1,6 +1,8 @@
 #include "host/ui/InputField.h"
 
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/text/Utf8.h"
 #include "host/ui/EventSystem.h"
 
 namespace snowroll {
@@ -12,9 +14,13 @@ void InputField::BeginEdit() {
 }
 
 void InputField::SetText(const std::string& value) {
-    text = value;
-    if (characterLimit > 0 && text.size() > static_cast<size_t>(characterLimit))
-        text.resize(static_cast<size_t>(characterLimit));
+    std::string letters = value;
+    if (!utf8::IsValid(value)) {
+        Log::Error("ui: InputField on {}: text that is not UTF-8 was given; its bad bytes are replaced", name());
+        letters = utf8::Repaired(value);
+    }
+    if (characterLimit > 0) letters = utf8::FirstLetters(letters, static_cast<size_t>(characterLimit));
+    text = std::move(letters);
     ShowText();
 }
 

@@ -14,7 +14,7 @@ class InputField : public Behaviour {
     SNOWROLL_BEHAVIOUR(InputField)
 public:
     std::string text;
-    // 0: no limit. Counted in bytes.
+    // 0: no limit. Counted in letters (code points), so no letter is cut in half.
     int characterLimit = 0;
     bool interactable = true;
     // The label that shows the text, and the one shown while the text is empty.
@@ -23,7 +23,8 @@ public:
     std::vector<BoundCall> onEndEdit;
 
     void BeginEdit();
-    // Replaces the text (cut to the character limit) while editing or not.
+    // Replaces the text while editing or not: bytes that are not UTF-8 become a
+    // replacement character, and the text is cut to the character limit.
     void SetText(const std::string& value);
     // Ends an edit and runs the end-of-edit calls with the text.
     void EndEdit();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/support/PlayerRunnerFixture.h"
+#include "host/core/Log.h"
 #include "host/render/Camera.h"
+#include "host/ui/Button.h"
 #include "player/CameraController.h"
 #include "player/SmoothFollow.h"
 
@@ -144,6 +146,27 @@ TEST_F(CameraRigTest, RigidFollowerKeepsItsOffsetUntilHandedToTheFollowRig) {
     match->GameMode = Mode::Play;
     Steps(2);
     EXPECT_NEAR(glm::distance(camera().position(), Vector3(2, 7, -4)), 0, 1e-5);
+}
+
+TEST_F(CameraRigTest, ButtonsAimTheRigidFollowerAndHandTheCameraOver) {
+    auto& rigid = cameraObject->AddComponent<CameraController>();
+    camera().SetPosition({0, 7, -9});
+    GameObject& rival = Make("Rival");
+    Button& aim = Make("Aim").AddComponent<Button>();
+    aim.onClick = {{cameraObject, "CameraController", "SetTarget", "", player}};
+    Button& handOver = Make("HandOver").AddComponent<Button>();
+    handOver.onClick = {{cameraObject, "CameraController", "Moveto2ndPosture", "", &rival}};
+
+    LogCapture log;
+    EXPECT_TRUE(aim.Click());
+    EXPECT_EQ(rigid.target.Get(), player);
+    player->transform().SetPosition({2, 0, 5});
+    Frames(1, 0.01f);  // a frame without a physics step
+    EXPECT_NEAR(glm::distance(camera().position(), Vector3(2, 7, -4)), 0, 1e-5);
+
+    EXPECT_TRUE(handOver.Click());
+    EXPECT_EQ(follow->target.Get(), &rival);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "game/support/PlayerRunnerFixture.h"
 #include "player/QuorvelAnimationCharacter.h"
 
@@ -81,6 +85,52 @@ TEST_F(PlayerControllerTest, TheFingerSteersTheRacerAndLiftingItStands) {
     Steps(25);
     EXPECT_NEAR(glm::distance(Position(player), released), 0, 1e-4);
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), size);
+}
+
+// A wall on the walls' layer whose face is at x = 5.5.
+void BuildRightWall() {
+    GameObject& wall = GameObject::Create("RightWall");
+    wall.transform().SetPosition({6, 2, 0});
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = {1, 6, 400};
+    box.layer = test::kWallLayer;
+}
+
+// Steering at 45 degrees into the wall: the growing ball never reaches into
+// it, and racer and ball slide on along it.
+TEST_F(PlayerControllerTest, SteeredIntoAWallTheBallSlidesAlongItNeverInside) {
+    BuildRightWall();
+    PlayerController& player = Player(1);
+    input->DragDistance = 1;
+    input->ViewAngle = 315;
+    const SphereCollider* ball = player._charController->companion.Get();
+    ASSERT_NE(ball, nullptr);
+    float closest = 1e9f;
+    for (int step = 0; step < 250; ++step) {
+        Steps(1);
+        const WorldShape sphere = ball->worldShape();
+        closest = std::min(closest, 5.5f - (sphere.position.x + sphere.radius));
+    }
+    EXPECT_GE(closest, 0.5f * player._charController->skinWidth);
+    EXPECT_GT(player.GetSnowBallSize(), 2.5f);
+    const Vector3 velocity = player._charController->velocity();
+    EXPECT_NEAR(velocity.z, 5 * std::cos(45 * math::Deg2Rad), 0.05f);
+    EXPECT_NEAR(velocity.x, 0, 0.01f);
+}
+
+// With no ball and no growth to bring one back, nothing is pushed ahead: the
+// racer walks right up to the wall.
+TEST_F(PlayerControllerTest, WithoutABallTheRacerWalksUpToTheWall) {
+    BuildRightWall();
+    PlayerController& player = Player(0.3f);
+    player.CanGenerateSnowBall = false;
+    input->DragDistance = 1;
+    input->ViewAngle = 270;
+    Steps(100);
+    EXPECT_FALSE(player.IsSnowBallExist);
+    const CharacterController& mover = *player._charController;
+    EXPECT_GE(Position(player).x, 5.5f - mover.radius - mover.skinWidth - 0.01f);
+    EXPECT_LE(Position(player).x, 5.5f - mover.radius);
 }
 
 TEST_F(PlayerControllerTest, AWalkingBallApproachesTheLargestSizeAndNeverPassesIt) {
@@ -287,22 +337,39 @@ TEST_F(PlayerControllerTest, NothingMovesOrGrowsWhilePausedButTheBallStillHides)
     EXPECT_FALSE(player.SnowBallRenderer->isVisible());
 }
 
-TEST_F(PlayerControllerTest, ProtectionSwapsTheLookUntilTheLastOneEnds) {
-    PlayerController& player = Player(2);
-    const Material own = player.SnowBallRenderer->material;
-    player.StartRoutine(player.MakeSnowBallProtected());
-    EXPECT_FALSE(player.CanBreakable);
-    EXPECT_EQ(player.SnowBallRenderer->material, player.ColorfulMat);
-
-    RunFor(5, kStep);
-    player.StartRoutine(player.MakeSnowBallProtected());
-    RunFor(5.02, kStep);
-    EXPECT_FALSE(player.CanBreakable);
-    EXPECT_EQ(player.SnowBallRenderer->material, player.ColorfulMat);
-
-    RunFor(5, kStep);
-    EXPECT_TRUE(player.CanBreakable);
-    EXPECT_EQ(player.SnowBallRenderer->material, own);
+TEST_F(PlayerControllerTest, EachProtectionEndsAfterTenSecondsWithTheBallsOwnLook) {
+    struct Check {
+        double at;
+        bool breakable, colourful;
+    };
+    struct Case {
+        std::vector<double> starts;
+        std::vector<Check> checks;
+    };
+    const Case cases[] = {
+        {{0}, {{0.1, false, true}, {9.9, false, true}, {10.1, true, false}}},
+        // The second protection keeps the look from before the first; the first still ends at 10 s.
+        {{0, 5}, {{5.1, false, true}, {9.9, false, true}, {10.1, true, false}, {15.1, true, false}}},
+        {{0, 5, 12}, {{12.1, false, true}, {15.1, true, false}, {22.1, true, false}}},
+    };
+    for (const Case& c : cases) {
+        PlayerController& player = Player(2);
+        const Material own = player.SnowBallRenderer->material;
+        const double t0 = world->clock().time;
+        size_t next = 0;
+        for (const Check& check : c.checks) {
+            for (; next < c.starts.size() && c.starts[next] <= check.at; ++next) {
+                RunFor(t0 + c.starts[next] - world->clock().time, kStep);
+                player.StartRoutine(player.MakeSnowBallProtected());
+            }
+            RunFor(t0 + check.at - world->clock().time, kStep);
+            EXPECT_EQ(player.CanBreakable, check.breakable) << c.starts.size() << " protections, at " << check.at;
+            EXPECT_EQ(player.SnowBallRenderer->material.name, (check.colourful ? player.ColorfulMat : own).name)
+                << c.starts.size() << " protections, at " << check.at;
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 struct ViewPointCase {

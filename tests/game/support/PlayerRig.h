@@ -1,12 +1,15 @@
 #pragma once
 // The player's racer assembled in code the way the GamePlay scene holds it:
 // the root "Player" with the mover and the controller, the ball holder with
-// its meshes and trail, the snow burst, one character model and the name tag.
+// its meshes, trail and sphere, the snow burst, one character model and the
+// name tag. Walls on kWallLayer stop the ball's sphere.
 #include "host/core/GameObject.h"
 #include "host/physics/Collider.h"
 #include "player/PlayerController.h"
 
 namespace snowroll::test {
+
+constexpr int kWallLayer = 8;
 
 inline void BuildFloorRig() {
     GameObject& floor = GameObject::Create("Floor");
@@ -25,6 +28,11 @@ inline PlayerController& BuildPlayerRig(float ballSize = 1, float x = 0) {
     holder.transform().SetLocalPosition({0, 0, 1.2f});
     holder.transform().SetLocalScale(Vector3(ballSize));
     auto& trail = holder.AddComponent<TrailRenderer>();
+    auto& sphere = holder.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.center = {0, 0.5f, 0.5f};
+    mover.companion = &sphere;
+    mover.companionLayers = 1 << kWallLayer;
     auto& ballMesh = GameObject::Create("SnowBallMesh", &holder).AddComponent<MeshRenderer>();
     auto& reference = GameObject::Create("SnowBallReference", &holder).AddComponent<MeshRenderer>();
     auto& burst = GameObject::Create("SnowBallParticle", &root).AddComponent<ParticleSystem>();

@@ -48,6 +48,16 @@ TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLinesAndToldToListeners) {
                                                     R"({"kind":"event","name":"odd \"name\"\n"})"}));
 }
 
+// Listeners get the name as sent; the log keeps a valid line with U+FFFD for each stray byte.
+TEST_F(AnalyticsTest, ANameThatIsNotUtf8IsLoggedWithReplacementCharacters) {
+    Analytics::SetEventDirectory(dir);
+    EventCapture capture;
+    EXPECT_NO_THROW(Analytics::DesignEvent("LevelStart_\xff\xc3"));
+    EXPECT_EQ(capture.Events(), std::vector<std::string>{"LevelStart_\xff\xc3"});
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"{\"kind\":\"event\",\"name\":\"LevelStart_\xef\xbf\xbd\xef\xbf\xbd\"}"});
+}
+
 TEST_F(AnalyticsTest, TheEventLogSitsNextToTheStoresFile) {
     ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.db"));
     EXPECT_EQ(Analytics::EventLogPath(), dir / "events.log");

@@ -147,5 +147,19 @@ TEST_F(CanvasPointerTest, TheEntryFieldTakesTypedTextUntilAPressElsewhere) {
     EXPECT_EQ(record->text, "Zoe!") << "ending the edit passes the text on";
 }
 
+TEST_F(CanvasPointerTest, TypingStopsAtTheLimitInLettersAndKeepsEveryLetterWhole) {
+    field->characterLimit = 4;
+    pointer.Down(*world, onField, screen);
+    pointer.Up(*world, onField, screen);
+    for (const char* typed : {"ë", "日", "😀", "ñ", "é"}) pointer.TypeText(typed);
+    EXPECT_EQ(field->text, "ë日😀ñ");
+    pointer.Backspace();
+    pointer.Backspace();
+    pointer.TypeText("\xE6\x97");  // the first two bytes of a three-byte letter
+    EXPECT_EQ(field->text, "ë日\uFFFD");
+    pointer.Submit();
+    EXPECT_EQ(record->text, "ë日\uFFFD");
+}
+
 }  // namespace
 }  // namespace snowroll

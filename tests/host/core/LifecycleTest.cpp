@@ -1,7 +1,10 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
 #include "support/WorldFixture.h"
 
 namespace snowroll {
@@ -89,6 +92,39 @@ TEST_F(LifecycleTest, PhysicsStepsComeFromAnAccumulatorOfScaledTime) {
     count();
     EXPECT_EQ(steps, 16);
     EXPECT_FLOAT_EQ(world->clock().deltaTime, 0.333f);
+}
+
+TEST_F(LifecycleTest, ABadTimeScaleIsRefusedAndTheClockGoesOn) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -1.0f, -kInf, kInf}) {
+        SCOPED_TRACE(bad);
+        world->SetTimeScale(0.5f);
+        LogCapture log;
+        world->SetTimeScale(bad);
+        Time::SetTimeScale(bad);
+        EXPECT_EQ(log.ErrorCount(), 2);
+        EXPECT_TRUE(log.ContainsError("time scale"));
+        EXPECT_FLOAT_EQ(world->clock().timeScale, 0.5f);
+        const double before = world->clock().time;
+        world->Tick(0.1f);
+        EXPECT_NEAR(world->clock().time - before, 0.05, 1e-6);
+    }
+}
+
+TEST_F(LifecycleTest, AFrameOfNoFiniteLengthCountsAsNoTime) {
+    for (const float scale : {1.0f, 0.0f}) {
+        world->SetTimeScale(scale);
+        LogCapture log;
+        world->Tick(std::numeric_limits<float>::infinity());
+        world->Tick(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(log.ErrorCount(), 2);
+        EXPECT_TRUE(std::isfinite(world->clock().time));
+        EXPECT_TRUE(std::isfinite(world->clock().unscaledTime));
+    }
+    world->SetTimeScale(1);
+    const double before = world->clock().time;
+    world->Tick(0.1f);
+    EXPECT_NEAR(world->clock().time - before, 0.1, 1e-6);
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndReactivationEnablesThem) {

@@ -49,6 +49,21 @@ public:
     Routine Forever() {
         for (;;) co_await wait::NextFrame();
     }
+    Routine Long() {
+        Mark("long-begin");
+        co_await wait::Seconds(1);
+        Mark("long-end");
+    }
+    Routine LeaveFromInside() {
+        Mark("leave");
+        gameObject().SetActive(false);
+        co_await wait::Seconds(1);
+        Mark("left");
+    }
+    Routine AwaitOther(Waiter& other, Routine (Waiter::*inner)()) {
+        co_await (other.*inner)();
+        Mark("after-other");
+    }
     void Ping() { Mark("ping"); }
     void Update() override { Mark("update"); }
 };
@@ -153,6 +168,49 @@ TEST_F(RoutineTest, RoutinesEndWithStopDeactivationAndDestruction) {
     GameObject::Destroy(&a.gameObject());
     Frames(1);
     EXPECT_FALSE(world->IsRunning(h4));
+}
+
+TEST_F(RoutineTest, AnAwaitedRoutineEndsWithItsOwnerAndTheAwaitingOneGoesOnAtTheNextFrame) {
+    using Leave = void (*)(Waiter&);
+    struct Case {
+        const char* how;
+        Routine (Waiter::*inner)();
+        Leave leave;
+        int goesOnAfter;  // frames; a destroy takes effect at the end of the next one
+    };
+    const Leave stays = [](Waiter&) {};
+    for (const Case c : {Case{"destroyed", &Waiter::Long, [](Waiter& b) { GameObject::Destroy(&b.gameObject()); }, 2},
+                         Case{"deactivated", &Waiter::Long, [](Waiter& b) { b.gameObject().SetActive(false); }, 1},
+                         Case{"stopped", &Waiter::Long, [](Waiter& b) { b.StopAllRoutines(); }, 1},
+                         Case{"deactivated from inside", &Waiter::LeaveFromInside, stays, 1}}) {
+        SCOPED_TRACE(c.how);
+        auto& a = NewWaiter();
+        auto& b = NewWaiter();
+        const Ref<Waiter> other(&b);
+        const int f = Time::frameCount();
+        const auto handle = a.StartRoutine(a.AwaitOther(b, c.inner));
+        c.leave(b);
+        RunFor(1.5);
+        EXPECT_TRUE(Has(a, "after-other@" + std::to_string(f + c.goesOnAfter)));
+        EXPECT_FALSE(a.IsRunning(handle));
+        if (other) {
+            EXPECT_FALSE(Has(b, "long-end") || Has(b, "left"));
+        }
+        GameObject::Destroy(&a.gameObject());
+        if (other) GameObject::Destroy(&other->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(RoutineTest, ARoutineOfAnotherBehavioursCodeEndsWithThatBehaviour) {
+    auto& a = NewWaiter();
+    auto& b = NewWaiter();
+    const auto handle = a.StartRoutine(b.Long());
+    GameObject::Destroy(&b.gameObject());
+    Frames(1);
+    EXPECT_FALSE(a.IsRunning(handle));
+    RunFor(1.5);
+    EXPECT_EQ(world->RunningRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, UnknownDelayedCallIsAnErrorNotACrash) {

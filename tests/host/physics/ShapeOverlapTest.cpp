@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace snowroll::physics {
 namespace {
 
@@ -60,6 +62,35 @@ TEST(ShapeOverlap, ExactVolumesNotTheirBoxes) {
     for (const auto& c : cases) {
         EXPECT_EQ(ShapesOverlap(c.a, c.b), c.overlap) << c.name;
         EXPECT_EQ(ShapesOverlap(c.b, c.a), c.overlap) << c.name << " (swapped)";
+    }
+}
+
+struct DepthCase {
+    const char* name;
+    WorldShape shape;
+    Vector3 centre;
+    float radius;
+    float depth;
+    Vector3 normal;
+};
+
+// How far a sphere reaches into each kind of volume, and which way is out.
+TEST(ShapeOverlap, SphereDepthAndTheWayOut) {
+    const Quaternion yaw45 = math::Euler(0, 45, 0);
+    const Vector3 diagonal = glm::normalize(Vector3(1, 0, 1));
+    const DepthCase cases[] = {
+        {"into a box face", Box({0, 0, 0}, {1, 1, 1}), {1.5f, 0, 0}, 1, 0.5f, {1, 0, 0}},
+        {"over a box edge", Box({0, 0, 0}, {1, 1, 1}), {1.5f, 1.5f, 0}, 1, 1 - std::sqrt(0.5f), {0.7071f, 0.7071f, 0}},
+        {"centre inside, out the nearest face", Box({0, 0, 0}, {1, 1, 1}), {0.2f, 0, 0.9f}, 0.5f, 0.6f, {0, 0, 1}},
+        {"into a turned box face", Box({0, 0, 0}, {1, 1, 1}, yaw45), diagonal * 1.2f, 0.5f, 0.3f, diagonal},
+        {"clear of a sphere", Sphere({0, 0, 0}, 1), {3, 0, 0}, 1, -1, {1, 0, 0}},
+        {"beside a capsule", Capsule({0, 0, 0}, 0.5f, 1), {0, 0.5f, 1.2f}, 0.5f, -0.2f, {0, 0, 1}},
+        {"past a capsule's end", Capsule({0, 0, 0}, 0.5f, 1), {0, 2.2f, 0}, 0.5f, -0.2f, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        Vector3 normal;
+        EXPECT_NEAR(SphereDepth(c.centre, c.radius, c.shape, normal), c.depth, 1e-4f) << c.name;
+        EXPECT_NEAR(glm::distance(normal, c.normal), 0, 1e-3f) << c.name;
     }
 }
 

@@ -279,6 +279,33 @@ TEST_F(TriggerReportTest, AReportMaySwitchCollidersOffDestroyObjectsAndStartRout
     EXPECT_NE(GameObject::Find("Second"), nullptr);
 }
 
+// Copies the first collider whose exit it hears.
+class CopyOnExit : public Behaviour {
+    SNOWROLL_BEHAVIOUR(CopyOnExit)
+public:
+    Ref<GameObject> copy;
+    void OnTriggerExit(Collider& other) override {
+        if (!copy) copy = &GameObject::Instantiate(other.gameObject());
+    }
+};
+
+TEST_F(TriggerReportTest, AnExitReportMayCopyTheObjectThatIsBeingDestroyed) {
+    auto& zone = Box("Zone", {0, 1, 0}, {4, 4, 4}, true);
+    Listen(zone.gameObject());
+    auto& copier = zone.gameObject().AddComponent<CopyOnExit>();
+    auto& racer = Racer("Racer", {0, 0, 0});
+    Listen(racer.gameObject());
+    Steps();
+    GameObject::Destroy(&racer.gameObject());
+    Steps();
+    ASSERT_TRUE(copier.copy);
+    EXPECT_NE(copier.copy->GetComponent<CharacterController>(), nullptr);
+    EXPECT_EQ(copier.copy->GetComponents<ReportLog>().size(), 1u);
+    Take();
+    Steps();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Racer", "Racer enter Zone"}));
+}
+
 // Turns the gate solid once the racer has left it over its far side.
 class ReturnBlocker : public Behaviour {
     SNOWROLL_BEHAVIOUR(ReturnBlocker)

@@ -111,7 +111,7 @@ TEST_F(SceneTest, FieldsOfEveryKindAndReferencesLoad) {
       {"template": "Coin", "name": "Coin1", "position": [0, 0, 10],
        "overrides": {"": {"Probe": {"speed": 9}}, "Glow": {"active": false}}}
     ]})",
-                                          "Test.json", "Test");
+                                          "Test.json", "Test", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
     ASSERT_EQ(data.roots.size(), 3u);
     GameObject& player = *data.roots[0];
@@ -151,24 +151,42 @@ TEST_F(SceneTest, FieldsOfEveryKindAndReferencesLoad) {
     EXPECT_TRUE(calls.empty());  // nothing was created in the world
 }
 
-TEST_F(SceneTest, BadDataIsNamedAndCreatesNothing) {
+std::string Repeat(std::string_view part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// A template whose objects nest `levels` deep, the deepest one being `leaf`.
+std::string Chain(const std::string& name, int levels, const std::string& leaf) {
+    return R"({"name": ")" + name + R"(", "children": [)" + Repeat(R"({"name": "n", "children": [)", levels) + leaf +
+           Repeat("]}", levels) + "]}";
+}
+
+std::string WithProbe(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {)" + fields + "}}]}]}";
+}
+
+TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
     Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    Write("templates/Plain.json", R"({"name": "Plain"})");
+    Write("templates/BadName.json", R"({"name": ["Plain"]})");
+    Write("templates/Huge.json", R"({"name": "Huge", "scale": [1, 1e400, 1]})");
+    Write("templates/Deep1.json", Chain("Deep1", 100, R"({"template": "Deep2"})"));
+    Write("templates/Deep2.json", Chain("Deep2", 100, "{}"));
+    std::ofstream(root_ / "secret.json") << R"({"name": "Secret"})";
     struct Case {
-        const char* text;
-        const char* fragment;
+        std::string text;
+        std::string fragment;
     };
     const Case cases[] = {
         {R"({"objects": [ {"name": "A",, ]})", "Bad.json: malformed JSON at line 1, column 28"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "Bad.json: A: unknown component type \"Nope\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"sped": 1}}]}]})",
-         "A: Probe.sped: unknown field"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
-         "A: Probe.speed: expected a number, got \"fast\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1.5}}]}]})",
-         "Probe.number: expected an integer"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weather": "Hail"}}]}]})",
-         "expected one of Weather (Clear, Snow, Storm)"},
+        {WithProbe(R"("sped": 1)"), "A: Probe.sped: unknown field"},
+        {WithProbe(R"("speed": "fast")"), "A: Probe.speed: expected a number, got \"fast\""},
+        {WithProbe(R"("number": 1.5)"), "Probe.number: expected an integer"},
+        {WithProbe(R"("weather": "Hail")"), "expected one of Weather (Clear, Snow, Storm)"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"target": {"ref": "A/C"}}}]}]}]})",
          "A/B: Probe.target: dangling reference: no object at \"A/C\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": {"ref": "A/B"}}}], "children": [{"name": "B"}]}]})",
@@ -177,17 +195,110 @@ TEST_F(SceneTest, BadDataIsNamedAndCreatesNothing) {
         {R"({"objects": [{"template": "Missing"}]})", "unknown template \"Missing\""},
         {R"({"objects": [{"template": "Loop"}]})", "template \"Loop\" contains itself"},
         {R"({"things": []})", "an \"objects\" array"},
+        // A name that is not text, on a plain object, a template instance and a template's root.
+        {R"({"objects": [{"name": 5}]})", "Bad.json: GameObject: \"name\" must be a string"},
+        {R"({"objects": [{"template": "Plain", "name": {"a": 1}}]})", "Bad.json: Plain: \"name\" must be a string"},
+        {R"({"objects": [{"template": "BadName"}]})", "templates/BadName.json: GameObject: \"name\" must be a string"},
+        {R"({"objects": [{"template": "Plain", "overrides": {"": {"name": 5}}}]})",
+         "Bad.json: Plain: \"name\" must be a string"},
+        // Numbers beyond a double, or beyond the float they are stored in.
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         "Bad.json: A: position: number too large for a double"},
+        {WithProbe(R"("speed": -1e400)"), "A: Probe.speed: number too large for a double"},
+        {WithProbe(R"("number": )" + Repeat("9", 400)), "A: Probe.number: number too large for a double"},
+        {R"({"objects": [{"template": "Huge"}]})", "templates/Huge.json: Huge: scale: number too large for a double"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "A: position: 1e+39 is too large for a float"},
+        {WithProbe(R"("tint": [1, 1, 1e39])"), "A: Probe.tint: 1e+39 is too large for a float"},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0], "children": [ {"name": "B",, ]})",
+         "Bad.json: malformed JSON at line 1, column 82"},
+        // Nesting far beyond any real scene.
+        {R"({"objects": [)" + Repeat(R"({"name": "n", "children": [)", 20000) + Repeat("]}", 20000) + "]}",
+         "Bad.json: nested deeper than 256 levels at line 1, column 3443"},
+        {WithProbe(R"("numbers": )" + Repeat("[", 100000) + Repeat("]", 100000)),
+         "Bad.json: nested deeper than 256 levels at line 1, column 333"},
+        {R"({"objects": [{"template": "Deep1"}]})", "objects nested deeper than 128"},
+        // Values that used to be dropped or bent without a word.
+        {WithProbe(R"("weather": 4294967297)"), "A: Probe.weather: expected one of Weather"},
+        {R"({"objects": [{"template": "Plain", "components": {"type": "Probe"}}]})",
+         "Bad.json: Plain: \"components\" must be an array"},
+        {R"({"objects": [{"template": "Plain", "children": {"name": "B"}}]})",
+         "Bad.json: Plain: \"children\" must be an array"},
+        {WithProbe(R"("turn": [0, 0, 0, 0])"), "A: Probe.turn: a rotation quaternion must not be zero"},
+        // Templates come from the templates folder only.
+        {R"({"objects": [{"template": "../../secret"}]})",
+         "Bad.json: ../../secret: template \"../../secret\" is outside the templates folder"},
+        {R"({"objects": [{"template": ")" + (root_ / "secret").string() + R"("}]})", "is outside the templates folder"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad");
+        SCOPED_TRACE(c.text.substr(0, 200));
+        const SceneData data = ParseSceneData(c.text, "Bad.json", "Bad", {});
         EXPECT_FALSE(data.ok());
         EXPECT_TRUE(data.roots.empty());
-        ASSERT_FALSE(data.errors.empty());
-        bool found = false;
-        for (const auto& e : data.errors) found = found || e.find(c.fragment) != std::string::npos;
-        EXPECT_TRUE(found) << data.errors.front();
+        ASSERT_EQ(data.errors.size(), 1u) << (data.errors.empty() ? "" : data.errors.front());
+        EXPECT_NE(data.errors.front().find(c.fragment), std::string::npos) << data.errors.front();
     }
+}
+
+// Brackets and numbers inside text are neither nesting nor numbers.
+TEST_F(SceneTest, TextMayHoldAnyBracketsAndNumbers) {
+    // Each text starts as a std::string: GCC 12 at -O3 wrongly warns that a literal put in front may overlap.
+    const std::string text = std::string("\\\"") + Repeat("[{", 300) + " 1e400 -1e999";
+    const SceneData data =
+        ParseSceneData(WithProbe(R"("text": ")" + text + R"(", "speed": 1e-400)"), "Text.json", "Text", {});
+    ASSERT_TRUE(data.ok()) << data.errors.front();
+    EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, std::string("\"") + Repeat("[{", 300) + " 1e400 -1e999");
+}
+
+// An override writes over references the template already set: a longer list
+// moves the list's storage, a shorter one frees part of it, null empties it.
+TEST_F(SceneTest, OverriddenReferencesPointWhereTheOverrideSays) {
+    Write("templates/Bag.json", R"({"name": "Bag", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}],
+        "components": [{"type": "Probe", "fields": {"items": [{"ref": "Bag/A"}, {"ref": "Bag/B"}],
+            "target": {"ref": "Bag/A"}, "point": {"ref": "Bag/B"}, "records": [{"count": 1}]}}]})");
+    const SceneData data = ParseSceneData(R"({"objects": [
+      {"template": "Bag", "name": "Long", "overrides": {"": {"Probe": {"target": null,
+          "items": [{"ref": "Long/C"}, {"ref": "Long/B"}, {"ref": "Long/A"}, {"ref": "Long/C"}, {"ref": "Long/B"}]}}}},
+      {"template": "Bag", "name": "Short", "overrides": {"": {"Probe": {"items": [{"ref": "Short/C"}],
+          "point": {"ref": "Short/A"}}}}}
+    ]})",
+                                          "Bags.json", "Bags", {});
+    ASSERT_TRUE(data.ok()) << data.errors.front();
+    const GameObject& longBag = *data.roots[0];
+    const Probe& l = *longBag.GetComponent<Probe>();
+    ASSERT_EQ(l.items.size(), 5u);
+    const char* expected[] = {"C", "B", "A", "C", "B"};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(l.items[i].Get(), longBag.FindChild(expected[i])) << i;
+    EXPECT_FALSE(l.target);
+    EXPECT_EQ(l.point.Get(), &longBag.FindChild("B")->transform());
+    const GameObject& shortBag = *data.roots[1];
+    const Probe& s = *shortBag.GetComponent<Probe>();
+    ASSERT_EQ(s.items.size(), 1u);
+    EXPECT_EQ(s.items[0].Get(), shortBag.FindChild("C"));
+    EXPECT_EQ(s.target.Get(), shortBag.FindChild("A"));
+    EXPECT_EQ(s.point.Get(), &shortBag.FindChild("A")->transform());
+}
+
+// References to lasting objects are looked up among the roots the caller
+// passes in, never among those of whichever world happens to be current.
+TEST_F(SceneTest, LastingReferencesResolveAmongTheObjectsPassedIn) {
+    GameObject& worldAds = Make("Ads");
+    Make("Banner", &worldAds);
+    GameObject::DontDestroyOnLoad(worldAds);
+    std::vector<std::unique_ptr<GameObject>> lasting;
+    lasting.push_back(std::make_unique<GameObject>("Sound"));
+    lasting.push_back(std::make_unique<GameObject>("Ads"));
+    lasting[1]->AdoptChild(std::make_unique<GameObject>("Banner"));
+    const std::string text = WithProbe(R"("target": {"persistent": "Ads/Banner"})");
+
+    const SceneData found = ParseSceneData(text, "Hud.json", "Hud", lasting);
+    ASSERT_TRUE(found.ok()) << found.errors.front();
+    EXPECT_EQ(found.roots[0]->GetComponent<Probe>()->target.Get(), lasting[1]->FindChild("Banner"));
+
+    const SceneData none = ParseSceneData(text, "Hud.json", "Hud", {});
+    ASSERT_EQ(none.errors.size(), 1u);
+    EXPECT_EQ(none.errors.front(),
+              "scene Hud.json: A: Probe.target: dangling reference: no object at \"Ads/Banner\" among the lasting "
+              "objects");
 }
 
 TEST_F(SceneTest, LoadsTakeEffectNextFrameAndAFailedLoadKeepsTheRunningScene) {

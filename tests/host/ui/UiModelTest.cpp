@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/core/Log.h"
+#include "host/scene/SceneLoader.h"
 #include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
@@ -21,11 +22,12 @@ public:
     void Count(int n) { calls.push_back("Count " + std::to_string(n)); }
     void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
     void Say(std::string s) { calls.push_back("Say " + s); }
+    void Aim(GameObject& o) { calls.push_back("Aim " + o.name()); }
 };
 
 SNOWROLL_REGISTER(CallProbe, {},
                   {SNOWROLL_METHOD(CallProbe, Ping), SNOWROLL_METHOD(CallProbe, Count),
-                   SNOWROLL_METHOD(CallProbe, Scale), SNOWROLL_METHOD(CallProbe, Say)})
+                   SNOWROLL_METHOD(CallProbe, Scale), SNOWROLL_METHOD(CallProbe, Say), SNOWROLL_METHOD(CallProbe, Aim)})
 
 namespace {
 
@@ -67,6 +69,42 @@ TEST_F(UiModelTest, ButtonRunsItsCallsWithArgumentsReadAsTheMethodNeeds) {
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping", "Count 3", "Scale 0.500000", "Say hi"}));
     EXPECT_TRUE(log.ContainsError("needs a whole number, not \"three\""));
     EXPECT_TRUE(log.ContainsError("no component method named \"Missing\""));
+}
+
+TEST_F(UiModelTest, ACallPassesItsObjectToMethodsThatTakeOne) {
+    GameObject& flag = Make("Flag");
+    GameObject& doomed = Make("Doomed");
+    Button& button = Make("Button").AddComponent<Button>();
+    button.onClick = {{target, "", "Aim", "", &flag},
+                      {target, "", "Aim", ""},
+                      {target, "", "Aim", "", &doomed},
+                      {target, "", "Ping", "", &flag}};
+    GameObject::Destroy(&doomed);
+    Frames(1);
+    LogCapture log;
+    EXPECT_TRUE(button.Click());
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Aim Flag", "Ping"}));
+    EXPECT_TRUE(log.ContainsError("\"Aim\" on Target needs an object"));
+    EXPECT_EQ(log.ErrorCount(), 2);
+
+    // A delayed call by name has no object to pass: an error, not a crash.
+    probe->Invoke("Aim", 0);
+    Frames(2);
+    EXPECT_TRUE(log.ContainsError("a method that takes an object was called without one"));
+    EXPECT_EQ(probe->calls.size(), 2u);
+}
+
+TEST(BoundCallSceneTest, TheObjectArgumentIsWrittenAsAReference) {
+    const SceneData data = ParseSceneData(R"({"objects": [
+        {"name": "Probe", "components": [{"type": "CallProbe"}]},
+        {"name": "Flag"},
+        {"name": "Button", "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": {"ref": "Probe"}, "method": "Aim", "objectArgument": {"ref": "Flag"}}]}}]}]})",
+                                          "Bound.json", "Bound", {});
+    ASSERT_TRUE(data.ok()) << data.errors.front();
+    const auto& calls = data.roots[2]->GetComponent<Button>()->onClick;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].objectArgument.Get(), data.roots[1].get());
 }
 
 TEST_F(UiModelTest, AButtonCanHideItsOwnPanelAndTheCallsAfterStillRun) {
@@ -142,6 +180,33 @@ TEST_F(UiModelTest, EntryFieldPassesItsTextWhenTheEditEnds) {
     field.EndEdit();
     EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Say snowb", "Ping"}));
+}
+
+TEST_F(UiModelTest, TheCharacterLimitCountsLettersAndNeverSplitsOne) {
+    InputField& field = Make("NameField").AddComponent<InputField>();
+    struct Case {
+        int limit;
+        std::string set, kept;
+    };
+    const Case cases[] = {
+        {12, "Ирина Ёлкин", "Ирина Ёлкин"},  // 11 letters in 21 bytes
+        {7, "Ирина Ёлкин", "Ирина Ё"},
+        {4, "zoëzoë", "zoëz"},
+        {2, "日本語", "日本"},
+        {3, "😀😀😀😀", "😀😀😀"},
+        {0, "Zoë", "Zoë"},
+        {4, "ab\xC3", "ab\uFFFD"},  // half a letter typed is a replacement character
+        {0,
+         "ab\xFF\xFE\xE6\x97"
+         "cd",
+         "ab\uFFFDcd"},
+        {2, "\xE6\x97\xA5\xE6\x97", "\u65E5\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        field.characterLimit = c.limit;
+        field.SetText(c.set);
+        EXPECT_EQ(field.text, c.kept) << c.limit << " " << c.set;
+    }
 }
 
 TEST_F(UiModelTest, SafeAreaIsTheWholeScreenUntilSet) {

@@ -13,6 +13,7 @@
 #include "host/input/Input.h"
 #include "host/platform/headless/InputScript.h"
 #include "host/platform/headless/ScriptedTaps.h"
+#include "host/platform/headless/SimArguments.h"
 #include "host/platform/headless/Trace.h"
 #include "host/platform/headless/Watch.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -26,14 +27,18 @@ int ArgumentError(const std::string& message) {
     return 2;
 }
 
-void OpenPreferences(const SimOptions& options) {
-    if (options.prefs.empty() || options.prefs == ":memory:")
+// Opens the store and writes the keys; false when a store file was asked for
+// and cannot hold them (its log line says why).
+bool OpenPreferences(const SimOptions& options, const PrefKeys& keys) {
+    const bool inMemory = options.prefs.empty() || options.prefs == ":memory:";
+    if (inMemory)
         PlayerPrefs::OpenInMemory();
-    else
-        PlayerPrefs::Open(options.prefs);
-    for (const auto& [key, value] : options.prefInts) PlayerPrefs::SetInt(key, value);
-    for (const auto& [key, value] : options.prefFloats) PlayerPrefs::SetFloat(key, value);
-    for (const auto& [key, value] : options.prefStrings) PlayerPrefs::SetString(key, value);
+    else if (!PlayerPrefs::Open(options.prefs))
+        return false;
+    for (const auto& [key, value] : keys.ints) PlayerPrefs::SetInt(key, value);
+    for (const auto& [key, value] : keys.floats) PlayerPrefs::SetFloat(key, value);
+    for (const auto& [key, value] : keys.strings) PlayerPrefs::SetString(key, value);
+    return true;
 }
 
 // Runs one scripted event; an error message when its object is not there.
@@ -59,13 +64,13 @@ std::optional<std::string> Apply(const ScriptEvent& e) {
 
 int RunSim(const SimOptions& options) {
     // 1. Arguments and the input script, before anything runs.
-    if (!(options.fps > 0) || !std::isfinite(options.fps)) return ArgumentError("--fps must be above 0");
-    if (!(options.seconds >= 0) || !std::isfinite(options.seconds)) return ArgumentError("--seconds must be 0 or more");
-    if (!(options.sample > 0)) return ArgumentError("--sample must be above 0");
+    if (auto timing = CheckTiming(options)) return ArgumentError(*timing);
+    std::string error;
+    const auto keys = ReadPrefKeys(options, error);
+    if (!keys) return ArgumentError(error);
     if (!SceneManager::SceneExists(options.scene))
         return ArgumentError(fmt::format("--scene: no scene named \"{}\" in {}", options.scene,
                                          SceneManager::SceneFilePath(options.scene)));
-    std::string error;
     InputScript script;
     if (!options.inputFile.empty()) {
         auto loaded = InputScript::Load(options.inputFile, error);
@@ -83,7 +88,10 @@ int RunSim(const SimOptions& options) {
 
     // 2. The world, its store and the trace's listeners.
     Random::InitState(options.seed);
-    OpenPreferences(options);
+    if (!OpenPreferences(options, *keys)) {
+        PlayerPrefs::Close();
+        return ArgumentError(fmt::format("--prefs {}: the preference store cannot be used there", options.prefs));
+    }
     Log::SetConsoleEnabled(options.trace != "-" && !options.trace.empty());
     double now = 0;
     const int logListener =

@@ -15,9 +15,10 @@ struct SimOptions {
     double fps = 60;
     std::string inputFile;
     std::string prefs = ":memory:";
-    std::vector<std::pair<std::string, int>> prefInts;
-    std::vector<std::pair<std::string, float>> prefFloats;
-    std::vector<std::pair<std::string, std::string>> prefStrings;
+    // Keys written before the scene loads, each "K=V" as on the command line.
+    std::vector<std::string> prefInts;
+    std::vector<std::string> prefFloats;
+    std::vector<std::string> prefStrings;
     double sample = 1;
     std::vector<std::string> watches;
     std::string trace = "-";

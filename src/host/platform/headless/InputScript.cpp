@@ -1,6 +1,7 @@
 #include "host/platform/headless/InputScript.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -83,13 +84,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
+    // A directory opens as a stream that reads as empty: it would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = fmt::format("--input: \"{}\" is a directory, not a script", file);
+        return std::nullopt;
+    }
     std::ifstream in(file);
-    if (!in) {
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         error = fmt::format("--input: cannot read \"{}\"", file);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     auto script = Parse(text.str(), error);
     if (!script) error = fmt::format("--input {}: {}", file, error);
     return script;

@@ -30,7 +30,8 @@ private:
     bool owned_ = false;
 };
 
-// A JSON string literal with every needed escape.
+// A JSON string literal with every needed escape; a byte that is not part of
+// well-formed UTF-8 becomes U+FFFD, so any text makes a valid line.
 std::string JsonString(std::string_view text);
 // The shortest text that reads back as the same number (times rounded to microseconds).
 std::string JsonNumber(double value);

@@ -16,6 +16,22 @@ int AxisOf(const std::string& s) {
     return -1;
 }
 
+// How many axes a value of the kind has; 0 for values read whole.
+int AxesOf(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Vec2:
+            return 2;
+        case ValueKind::Vec3:
+        case ValueKind::Rotation:
+            return 3;
+        case ValueKind::Vec4:
+        case ValueKind::Color:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 Watch::Value VectorValue(const float* v, int count, int axis, const std::string& expression, std::string& error) {
     if (axis < 0) return fmt::format("{}", fmt::join(v, v + count, ","));
     if (axis >= count) {
@@ -122,9 +138,20 @@ std::optional<Watch> Watch::Parse(const std::string& expression, std::string& er
     } else if (!TypeRegistry::Find(w.component)) {
         error = fmt::format("--watch {}: no component type named \"{}\"", expression, w.component);
         return std::nullopt;
-    } else if (!TypeRegistry::Find(w.component)->FindField(w.member)) {
+    } else if (const FieldInfo* field = TypeRegistry::Find(w.component)->FindField(w.member); !field) {
         error = fmt::format("--watch {}: {} has no field \"{}\"", expression, w.component, w.member);
         return std::nullopt;
+    } else if (w.axis >= 0) {
+        const int axes = AxesOf(field->type->kind);
+        if (axes == 0) {
+            error =
+                fmt::format("--watch {}: {}.{} ({}) has no axes", expression, w.component, w.member, field->type->name);
+            return std::nullopt;
+        }
+        if (w.axis >= axes) {
+            error = fmt::format("--watch {}: a {} has only {} parts", expression, field->type->name, axes);
+            return std::nullopt;
+        }
     }
     return w;
 }

@@ -1,0 +1,49 @@
+# Run as a test: `cmake -DSRC_DIR=<src> -P CheckLayering.cmake`.
+# Arrows point down only: nothing under host/ includes a game header, and no
+# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc).
+if(NOT IS_DIRECTORY "${SRC_DIR}/host")
+  message(FATAL_ERROR "CheckLayering: SRC_DIR=${SRC_DIR} holds no host/ folder")
+endif()
+
+file(GLOB top_dirs LIST_DIRECTORIES true "${SRC_DIR}/*")
+set(game_dirs "")
+foreach(dir ${top_dirs})
+  get_filename_component(name ${dir} NAME)
+  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "host")
+    list(APPEND game_dirs ${name})
+  endif()
+endforeach()
+list(JOIN game_dirs "|" game_pattern)
+
+set(faults "")
+
+# Appends "file:line: text" for every line of FILE that matches REGEX.
+function(report_matches file regex why)
+  file(STRINGS ${file} lines REGEX "${regex}")
+  foreach(line ${lines})
+    file(RELATIVE_PATH rel "${SRC_DIR}" "${file}")
+    list(APPEND faults "${rel}: ${line}  (${why})")
+  endforeach()
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE host_files "${SRC_DIR}/host/*.h" "${SRC_DIR}/host/*.cpp")
+foreach(file ${host_files})
+  report_matches(${file} "^[ \t]*#[ \t]*include[ \t]*\"(${game_pattern})/" "the host includes a game header")
+endforeach()
+
+set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc)")
+foreach(name ${game_dirs})
+  if(name STREQUAL "app")
+    continue()
+  endif()
+  file(GLOB_RECURSE game_files "${SRC_DIR}/${name}/*.h" "${SRC_DIR}/${name}/*.cpp")
+  foreach(file ${game_files})
+    report_matches(${file} "${library_pattern}" "game code reaches a platform library")
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Layering broken:\n${text}")
+endif()

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace snowroll::test {
+namespace {
+
+constexpr int kWallLayer = 8;
+constexpr uint32_t kWalls = 1u << kWallLayer;
+
+struct FilterCase {
+    const char* name;
+    int layer;
+    bool trigger;
+    bool ownHierarchy;
+    int moverLayerIgnoringIt;  // -1: the mover meets every layer
+    bool stops;
+};
+
+// A sphere of radius 1 swept along +z at a wall whose face is at z = 4.5; the
+// same wall decides whether a sphere reaching into it overlaps.
+TEST_F(PhysicsFixture, SphereQueriesStopOnlyAtSolidCollidersOnTheMaskedLayers) {
+    const FilterCase cases[] = {
+        {"solid, on a masked layer", kWallLayer, false, false, -1, true},
+        {"solid, on another layer", 0, false, false, -1, false},
+        {"a trigger on a masked layer", kWallLayer, true, false, -1, false},
+        {"under the mover's own root", kWallLayer, false, true, -1, false},
+        {"on a layer the mover's layer ignores", kWallLayer, false, false, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        auto& mover = Racer("Racer", {0, 0, -5});
+        if (c.moverLayerIgnoringIt >= 0) {
+            mover.layer = c.moverLayerIgnoringIt;
+            physics->IgnoreLayerCollision(c.moverLayerIgnoringIt, kWallLayer);
+        }
+        auto& wall = Box("Wall", {0, 1, 5}, {10, 4, 1}, c.trigger, c.ownHierarchy ? &mover.gameObject() : nullptr);
+        wall.layer = c.layer;
+        Steps();
+
+        SweepHit hit;
+        ASSERT_EQ(physics->SweepSphere(mover, 1, {0, 1, 0}, {0, 1, 10}, kWalls, hit), c.stops);
+        SphereOverlap overlap;
+        ASSERT_EQ(physics->DeepestOverlap(mover, {0, 1, 4}, 1, kWalls, overlap), c.stops);
+        if (!c.stops) continue;
+        EXPECT_EQ(hit.collider, &wall);
+        EXPECT_NEAR(hit.fraction, 0.35f, 0.01f);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+        EXPECT_EQ(overlap.collider, &wall);
+        EXPECT_NEAR(overlap.depth, 0.5f, 1e-4f);
+        EXPECT_NEAR(overlap.normal.z, -1, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsFixture, TheDeepestOverlapWinsAndAClearSphereHasNone) {
+    auto& mover = Racer("Racer", {0, 0, -5});
+    Box("Side", {3, 1, 0}, {1, 4, 20}, false).layer = kWallLayer;  // face at x = 2.5
+    auto& end = Box("End", {0, 1, 5}, {20, 4, 1}, false);          // face at z = 4.5
+    end.layer = kWallLayer;
+    Steps();
+
+    SphereOverlap overlap;
+    ASSERT_TRUE(physics->DeepestOverlap(mover, {1.8f, 1, 3.9f}, 1, kWalls, overlap));
+    EXPECT_EQ(overlap.collider, &end);
+    EXPECT_NEAR(overlap.depth, 0.4f, 1e-4f);
+    EXPECT_FALSE(physics->DeepestOverlap(mover, {1.4f, 1, 3.4f}, 1, kWalls, overlap));
+}
+
+}  // namespace
+}  // namespace snowroll::test
