@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kTrailStep = 0.25f;  // metres between laid points
 constexpr int kLabelPixels = 64;     // the height labels are drawn at
-constexpr float kLabelOutline = 5;   // pixels of that height
+constexpr int kLabelOutline = 5;     // pixels of that height
 
 // Confetti colours.
 constexpr Vector4 kConfetti[] = {{0.95f, 0.25f, 0.35f, 1},
@@ -184,13 +184,15 @@ void DrawLabels(RendererState& state) {
     const GLuint program = state.programs.label;
     glUseProgram(program);
     const GLint outline = glGetUniformLocation(program, "uOutline");
-    const GLint reach = glGetUniformLocation(program, "uOutlineReach");
     for (const Label& label : state.labels) {
-        const TextTexture& t = state.text.Get(label.text->text, kLabelPixels);
+        const Color& ring = label.text->outlineColor;
+        const int border = ring.a > 0 ? kLabelOutline : 0;
+        const TextTexture& t = state.text.Get(label.text->text, kLabelPixels, 0, 1, border);
         if (!t.texture) continue;
-        // One line stands 0.5 units tall in the label's space, centred on it.
-        // It reads from whichever side the camera sees (a label turned to look
-        // at the camera shows its back) and never stands on its head.
+        // One line stands 0.5 units tall in the label's space, centred on it,
+        // its outline round it. It reads from whichever side the camera sees (a
+        // label turned to look at the camera shows its back) and never stands
+        // on its head.
         const Vector3 anchor(label.model[3]);
         Vector3 right(label.model[0]), up(label.model[1]);
         const Vector3 forward(label.model[2]);
@@ -199,30 +201,17 @@ void DrawLabels(RendererState& state) {
             up = -up;
             right = -right;
         }
-        const float h = 0.5f * glm::length(up), w = h * static_cast<float>(t.width) / static_cast<float>(t.height);
+        const float unit = 0.5f * glm::length(up) / static_cast<float>(t.height - 2 * border);  // per pixel
+        const float w = unit * static_cast<float>(t.width), h = unit * static_cast<float>(t.height);
         const Vector3 centre =
             PlaceLabel({f.cameraPosition, f.cameraRight, f.cameraUp}, anchor, {w / 2, h / 2}, label.clearOf);
-        // An outlined label grows by the outline on every side.
-        const Color& ring = label.text->outlineColor;
-        const float border = ring.a > 0 ? kLabelOutline : 0;
-        const Vector2 grow(border / static_cast<float>(t.width), border / static_cast<float>(t.height));
-        const Vector3 x = glm::normalize(right) * (w / 2 * (1 + 2 * grow.x));
-        const Vector3 y = glm::normalize(up) * (h / 2 * (1 + 2 * grow.y));
+        const Vector3 x = glm::normalize(right) * (w / 2), y = glm::normalize(up) * (h / 2);
         const Vector3 corners[4] = {centre - x - y, centre + x - y, centre + x + y, centre - x + y};
         const Color& c = label.text->color;
-        const Vector2 uv[4] = {
-            {-grow.x, 1 + grow.y}, {1 + grow.x, 1 + grow.y}, {1 + grow.x, -grow.y}, {-grow.x, -grow.y}};
+        const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k : {0, 1, 2, 0, 2, 3}) state.sprites.push_back({corners[k], uv[k], {c.r, c.g, c.b, c.a}});
         glUniform4f(outline, ring.r, ring.g, ring.b, ring.a);
-        glUniform2f(reach, grow.x, grow.y);
-        glBindVertexArray(state.spriteVao);
-        glBindBuffer(GL_ARRAY_BUFFER, state.spriteVbo);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, t.texture);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.sprites.size() * sizeof(SpriteVertex)),
-                     state.sprites.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(state.sprites.size()));
-        state.sprites.clear();
+        FlushSprites(state, t.texture);
     }
 }
 

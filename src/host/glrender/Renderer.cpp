@@ -201,10 +201,8 @@ void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vec
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], uv[i], color});
 }
 
-void DrawSprites(RendererState& state, GLuint texture, bool additive) {
+void FlushSprites(RendererState& state, GLuint texture) {
     if (state.sprites.empty()) return;
-    glUseProgram(state.programs.sprite);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(state.spriteVao);
@@ -213,6 +211,13 @@ void DrawSprites(RendererState& state, GLuint texture, bool additive) {
                  state.sprites.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(state.sprites.size()));
     state.sprites.clear();
+}
+
+void DrawSprites(RendererState& state, GLuint texture, bool additive) {
+    if (state.sprites.empty()) return;
+    glUseProgram(state.programs.sprite);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    FlushSprites(state, texture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -231,12 +236,15 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::Init() {
     auto& s = state;
-    s.programs.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
+    s.programs.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment.c_str());
+    s.programs.litWorn = BuildProgram("worn lit", shaders::kLitVertex, shaders::kLitWornFragment.c_str());
     s.programs.sky = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     s.programs.sprite = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
-    s.programs.label = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment.c_str());
-    s.programs.ui = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment.c_str());
-    if (!s.programs.lit || !s.programs.sky || !s.programs.sprite || !s.programs.label || !s.programs.ui) return false;
+    s.programs.label = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
+    s.programs.ui = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
+    if (!s.programs.lit || !s.programs.litWorn || !s.programs.sky || !s.programs.sprite || !s.programs.label ||
+        !s.programs.ui)
+        return false;
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
                             MeshShape::Plane, MeshShape::Quad}) {
@@ -285,7 +293,8 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::Release() {
     auto& s = state;
     if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
-    for (GLuint program : {s.programs.lit, s.programs.sky, s.programs.sprite, s.programs.label, s.programs.ui})
+    for (GLuint program :
+         {s.programs.lit, s.programs.litWorn, s.programs.sky, s.programs.sprite, s.programs.label, s.programs.ui})
         if (program) glDeleteProgram(program);
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (auto& mesh : s.coarseMeshes) gl::Release(mesh);
@@ -304,7 +313,7 @@ void Renderer::Impl::SetFrameUniforms() {
     const FrameView& f = state.frame;
     const Vector3 sun = glm::normalize(look.sunDirection);
     const Vector2 fogRange = look.fog ? Vector2(look.fogStartDistance, look.fogEndDistance) : Vector2(1e6f, 2e6f);
-    for (GLuint program : {state.programs.lit, state.programs.sprite, state.programs.label}) {
+    for (GLuint program : {state.programs.lit, state.programs.litWorn, state.programs.sprite, state.programs.label}) {
         glUseProgram(program);
         glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(f.viewProjection));
@@ -313,12 +322,13 @@ void Renderer::Impl::SetFrameUniforms() {
         glUniform2fv(glGetUniformLocation(program, "uFogRange"), 1, glm::value_ptr(fogRange));
         glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     }
-    glUseProgram(state.programs.lit);
-    const GLuint lit = state.programs.lit;
-    glUniform3fv(glGetUniformLocation(lit, "uSunDirection"), 1, glm::value_ptr(sun));
-    glUniform3fv(glGetUniformLocation(lit, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
-    glUniform3fv(glGetUniformLocation(lit, "uAmbient"), 1, glm::value_ptr(Rgb(look.ambientLight)));
-    glUniform1i(glGetUniformLocation(lit, "uSurface"), 0);
+    for (GLuint lit : {state.programs.lit, state.programs.litWorn}) {
+        glUseProgram(lit);
+        glUniform3fv(glGetUniformLocation(lit, "uSunDirection"), 1, glm::value_ptr(sun));
+        glUniform3fv(glGetUniformLocation(lit, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
+        glUniform3fv(glGetUniformLocation(lit, "uAmbient"), 1, glm::value_ptr(Rgb(look.ambientLight)));
+        glUniform1i(glGetUniformLocation(lit, "uSurface"), 0);
+    }
 }
 
 void Renderer::Impl::DrawSky() {
@@ -341,28 +351,39 @@ void Renderer::Impl::DrawSky() {
 }
 
 void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
-    const GLuint lit = state.programs.lit;
-    glUseProgram(lit);
-    const GLint model = glGetUniformLocation(lit, "uModel");
-    const GLint normalMatrix = glGetUniformLocation(lit, "uNormalMatrix");
-    const GLint color = glGetUniformLocation(lit, "uColor");
-    const GLint emission = glGetUniformLocation(lit, "uEmission");
-    const GLint offset = glGetUniformLocation(lit, "uSurfaceOffset");
-    const GLint objectSpace = glGetUniformLocation(lit, "uObjectSpace");
-    const GLint matte = glGetUniformLocation(lit, "uMatte");
+    // The uniforms of one draw, in the world-mapped or the worn program.
+    struct Lit {
+        GLuint program;
+        GLint model, normalMatrix, color, emission, offset, matte;
+    };
+    const auto locate = [](GLuint program) {
+        return Lit{program,
+                   glGetUniformLocation(program, "uModel"),
+                   glGetUniformLocation(program, "uNormalMatrix"),
+                   glGetUniformLocation(program, "uColor"),
+                   glGetUniformLocation(program, "uEmission"),
+                   glGetUniformLocation(program, "uSurfaceOffset"),
+                   glGetUniformLocation(program, "uMatte")};
+    };
+    const Lit programs[2] = {locate(state.programs.lit), locate(state.programs.litWorn)};
+    int current = -1;
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : draws) {
+        if (current != (d.worn ? 1 : 0)) {
+            current = d.worn ? 1 : 0;
+            glUseProgram(programs[current].program);
+        }
+        const Lit& u = programs[current];
         // Far and small, a coarse mesh looks the same for a fraction of the vertices.
         const bool coarse = d.distance > 30 * d.extent;
         const GpuMesh& mesh = (coarse ? state.coarseMeshes : state.meshes)[static_cast<size_t>(d.shape)];
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform3f(emission, d.emission.r, d.emission.g, d.emission.b);
-        glUniform2f(offset, d.surfaceOffset.x, d.surfaceOffset.y);
-        glUniform1i(objectSpace, d.worn ? 1 : 0);
-        glUniform1f(matte, IsMatte(d.surface) ? 1.0f : 0.0f);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform3f(u.emission, d.emission.r, d.emission.g, d.emission.b);
+        glUniform2f(u.offset, d.surfaceOffset.x, d.surfaceOffset.y);
+        glUniform1f(u.matte, IsMatte(d.surface) ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, state.surfaces[static_cast<size_t>(d.surface)]);
         const bool flat = d.shape == MeshShape::Plane || d.shape == MeshShape::Quad;
         if (flat) glDisable(GL_CULL_FACE);

@@ -88,7 +88,7 @@ struct Label {
 };
 
 struct Programs {
-    GLuint lit = 0, sky = 0, sprite = 0, label = 0, ui = 0;
+    GLuint lit = 0, litWorn = 0, sky = 0, sprite = 0, label = 0, ui = 0;
 };
 
 struct RendererState {
@@ -119,6 +119,8 @@ float GroundHeightBelow(const RendererState& state, Vector3 point);
 // Adds a flat quad (four corners in order) to the sprite batch.
 void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vector4 color);
 void DrawSprites(RendererState& state, GLuint texture, bool additive = false);
+// Draws the sprite batch with the program in use, and empties it.
+void FlushSprites(RendererState& state, GLuint texture);
 
 // Trails and particles: advances their states and draws them.
 void DrawEffects(RendererState& state, const World& world);

@@ -2,32 +2,6 @@
 
 namespace snowroll::gl::shaders {
 
-// Text over an outline: the text texture's coverage, and the most of it found
-// on two rings around the point (the outline's width, in texture coordinates,
-// is uOutlineReach); the text is laid over the outline colour. Outside the
-// texture counts as clear, so a quad grown by the outline draws it whole.
-const char* const kOutlinedText = R"(
-uniform vec4 uOutline;
-uniform vec2 uOutlineReach;
-float Coverage(vec2 uv) {
-    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) return 0.0;
-    return texture(uTexture, uv).a;
-}
-vec4 OutlinedText(vec2 uv, vec4 color) {
-    float text = Coverage(uv) * color.a;
-    if (uOutline.a <= 0.0) return vec4(color.rgb, text);
-    float ring = 0.0;
-    for (int i = 0; i < 16; ++i) {
-        float angle = float(i) * 0.392699;
-        vec2 dir = vec2(cos(angle), sin(angle)) * uOutlineReach;
-        ring = max(ring, max(Coverage(uv + dir), Coverage(uv + dir * 0.5)));
-    }
-    float outline = ring * uOutline.a * (1.0 - text);
-    float alpha = text + outline;
-    return vec4((color.rgb * text + uOutline.rgb * outline) / max(alpha, 1e-4), alpha);
-}
-)";
-
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,10 +22,10 @@ void main() {
 }
 )";
 
-// uObjectSpace: the picture is worn by the mesh (it turns as the mesh turns),
-// else it tiles in world space. uMatte: 0 a smooth surface with a highlight
-// and a rim, 1 snow (light wrapping round, a faint broad sheen, no rim).
-const char* const kLitFragment = R"(#version 300 es
+// WORN: the picture is worn by the mesh (it turns as the mesh turns), else it
+// tiles in world space. uMatte: 0 a smooth surface with a highlight and a
+// rim, 1 snow (light wrapping round, a faint broad sheen, no rim).
+const char* const kLitFragmentBody = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -61,7 +35,6 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uSurface;
 uniform vec2 uSurfaceOffset;
-uniform int uObjectSpace;
 uniform float uMatte;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -72,18 +45,17 @@ uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 surface;
-    if (uObjectSpace == 1) {
-        vec3 w = pow(abs(normalize(vLocalNormal)), vec3(4.0));
-        w /= w.x + w.y + w.z;
-        vec3 p = vLocal * 2.0;
-        surface = texture(uSurface, p.yz + uSurfaceOffset) * w.x + texture(uSurface, p.xz + uSurfaceOffset) * w.y +
-                  texture(uSurface, p.xy + uSurfaceOffset) * w.z;
-    } else {
-        vec3 a = abs(n);
-        vec2 uv = a.y > a.x && a.y > a.z ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
-        surface = texture(uSurface, uv * 0.25 + uSurfaceOffset);
-    }
+#ifdef WORN
+    vec3 w = pow(abs(normalize(vLocalNormal)), vec3(4.0));
+    w /= w.x + w.y + w.z;
+    vec3 p = vLocal * 2.0;
+    vec4 surface = texture(uSurface, p.yz + uSurfaceOffset) * w.x + texture(uSurface, p.xz + uSurfaceOffset) * w.y +
+                   texture(uSurface, p.xy + uSurfaceOffset) * w.z;
+#else
+    vec3 a = abs(n);
+    vec2 uv = a.y > a.x && a.y > a.z ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
+    vec4 surface = texture(uSurface, uv * 0.25 + uSurfaceOffset);
+#endif
     vec3 base = uColor.rgb * surface.rgb;
     float facing = dot(n, -uSunDirection);
     float sun = mix(max(facing, 0.0), clamp((facing + 0.45) / 1.45, 0.0, 1.0), uMatte);
@@ -98,6 +70,9 @@ void main() {
     outColor = vec4(mix(color, uFogColor, fog), uColor.a * surface.a);
 }
 )";
+
+const std::string kLitFragment = std::string("#version 300 es\n") + kLitFragmentBody;
+const std::string kLitWornFragment = std::string("#version 300 es\n#define WORN\n") + kLitFragmentBody;
 
 const char* const kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
@@ -172,28 +147,31 @@ void main() {
 }
 )";
 
-const std::string kLabelFragment = std::string(R"(#version 300 es
+// A text texture's red says letter (1) or outline ring (0), its alpha the cover.
+const char* const kLabelFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
-)") + kOutlinedText + R"(
+uniform vec4 uOutline;
 out vec4 outColor;
 void main() {
-    outColor = OutlinedText(vUv, vColor);
+    vec4 t = texture(uTexture, vUv);
+    outColor = vec4(mix(uOutline.rgb, vColor.rgb, t.r), t.a * mix(uOutline.a, vColor.a, t.r));
 }
 )";
 
-// uShape: 0 rectangle, 1 rounded rectangle, 2 circle, 3 text (texture alpha).
+// uShape: 0 rectangle, 1 rounded rectangle, 2 circle, 3 text (texture alpha,
+// its red telling letter from outline ring, uOutline the ring's colour).
 // uFill: x = method (0 none, 1 horizontal, 2 vertical, 3 radial from the top,
 // clockwise), y = amount.
-const std::string kUiFragment = std::string(R"(#version 300 es
+const char* const kUiFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uTexture;
-)") + kOutlinedText + R"(
 uniform vec4 uColor;
+uniform vec4 uOutline;
 uniform int uShape;
 uniform vec2 uSize;
 uniform float uRadius;
@@ -202,7 +180,8 @@ out vec4 outColor;
 void main() {
     vec4 color = uColor;
     if (uShape == 3) {
-        color = OutlinedText(vUv, color);
+        vec4 t = texture(uTexture, vUv);
+        color = vec4(mix(uOutline.rgb, color.rgb, t.r), t.a * mix(uOutline.a, color.a, t.r));
     } else {
         vec2 p = vUv * uSize;
         float coverage = 1.0;

@@ -7,7 +7,9 @@ namespace snowroll::gl::shaders {
 // Lit meshes: sun, hemisphere ambient, a soft highlight, surface picture in
 // world space, emission and distance fog.
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+extern const std::string kLitFragment;
+// The same, the picture worn by the mesh so it turns with it.
+extern const std::string kLitWornFragment;
 // The sky gradient behind everything, from the view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
@@ -15,10 +17,10 @@ extern const char* const kSkyFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 // Mesh-text labels (the sprite vertices), their letters optionally outlined.
-extern const std::string kLabelFragment;
+extern const char* const kLabelFragment;
 // The interface: pixel rectangles with rounded corners, circles, fills and
 // text, optionally outlined.
 extern const char* const kUiVertex;
-extern const std::string kUiFragment;
+extern const char* const kUiFragment;
 
 }  // namespace snowroll::gl::shaders
