@@ -2,23 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace snowroll::gl {
 
 TextPicture RingLetters(const TextPicture& letters, int outline) {
     if (outline <= 0) return letters;
     const int w = letters.width + 2 * outline, h = letters.height + 2 * outline;
-    const auto letterAt = [&](int x, int y) -> float {
-        x -= outline;
-        y -= outline;
-        if (x < 0 || y < 0 || x >= letters.width || y >= letters.height) return 0;
-        return letters.rgba[(static_cast<size_t>(y) * static_cast<size_t>(letters.width) + static_cast<size_t>(x)) * 4 +
-                            3] /
-               255.0f;
+    // The letters' cover with a clear margin of two outlines round it, so the
+    // disc below never reads outside.
+    const int stride = w + 2 * outline;
+    std::vector<float> cover(static_cast<size_t>(stride) * static_cast<size_t>(h + 2 * outline), 0.0f);
+    const auto coverAt = [&](int x, int y) -> float& {
+        return cover[static_cast<size_t>(y + outline) * static_cast<size_t>(stride) + static_cast<size_t>(x + outline)];
     };
+    for (int y = 0; y < letters.height; ++y)
+        for (int x = 0; x < letters.width; ++x)
+            coverAt(x + outline, y + outline) =
+                letters
+                    .rgba[(static_cast<size_t>(y) * static_cast<size_t>(letters.width) + static_cast<size_t>(x)) * 4 +
+                          3] /
+                255.0f;
     // The disc swept round every letter pixel, its rim a pixel soft.
     struct Tap {
-        int dx, dy;
+        ptrdiff_t offset;
         float weight;
     };
     std::vector<Tap> disc;
@@ -27,18 +34,22 @@ TextPicture RingLetters(const TextPicture& letters, int outline) {
         for (int dx = -outline; dx <= outline; ++dx) {
             const float weight =
                 std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
-            if (weight > 0) disc.push_back({dx, dy, weight});
+            if (weight > 0) disc.push_back({static_cast<ptrdiff_t>(dy) * stride + dx, weight});
         }
     TextPicture out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float letter = letterAt(x, y);
-            float cover = letter;
-            for (const Tap& t : disc) cover = std::max(cover, letterAt(x + t.dx, y + t.dy) * t.weight);
-            const uint8_t share = static_cast<uint8_t>(cover > 0 ? std::lround(255 * letter / cover) : 0);
+            const float* at = &coverAt(x, y);
+            const float letter = *at;
+            float ring = letter;
+            for (const Tap& t : disc) {
+                ring = std::max(ring, at[t.offset] * t.weight);
+                if (ring >= 1) break;
+            }
+            const uint8_t share = static_cast<uint8_t>(ring > 0 ? std::lround(255 * letter / ring) : 0);
             uint8_t* p = &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
             p[0] = p[1] = p[2] = share;
-            p[3] = static_cast<uint8_t>(std::lround(255 * cover));
+            p[3] = static_cast<uint8_t>(std::lround(255 * ring));
         }
     return out;
 }
