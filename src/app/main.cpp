@@ -23,8 +23,7 @@ int Fail(const std::string& message) {
 
 int BuildLevels(const std::vector<std::string>& names, bool check) {
     using namespace snowroll::levelkit;
-    const BuildOutcome outcome =
-        BuildLevels(snowroll::AssetRoot(), names, check ? BuildMode::Check : BuildMode::Write);
+    const BuildOutcome outcome = BuildLevels(snowroll::AssetRoot(), names, check ? BuildMode::Check : BuildMode::Write);
     for (const std::string& error : outcome.errors) std::fprintf(stderr, "%s\n", error.c_str());
     for (const std::string& name : outcome.written) std::printf("built %s\n", name.c_str());
     if (!outcome.ok() && !check) std::fprintf(stderr, "snowroll: no scene was written\n");

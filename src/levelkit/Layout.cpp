@@ -6,10 +6,14 @@ namespace snowroll::levelkit {
 
 const char* RacerName(Racer racer) {
     switch (racer) {
-        case Racer::Player: return "Player";
-        case Racer::Blue: return "Blue";
-        case Racer::Green: return "Green";
-        case Racer::Yellow: return "Yellow";
+        case Racer::Player:
+            return "Player";
+        case Racer::Blue:
+            return "Blue";
+        case Racer::Green:
+            return "Green";
+        case Racer::Yellow:
+            return "Yellow";
     }
     return "?";
 }

@@ -26,6 +26,10 @@ inline constexpr double kLiftBoarding = 2;
 inline constexpr double kMinTrolleyLength = 6;
 // Wander points keep more than a full ball's radius (2) from the walls.
 inline constexpr double kPointMargin = 3;
+// A stage has room for its wander points, and after a lift for a racer
+// stepping off with a full ball ahead of it.
+inline constexpr double kMinStageLength = 10;
+inline constexpr double kMinStageWidth = 2 * kPointMargin + 1;
 // The racers line up at z = 0 across x = -10 … 10 (two rivals) on the first stage.
 inline constexpr double kStartLineReach = 10;
 

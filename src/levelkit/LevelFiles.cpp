@@ -93,9 +93,10 @@ BuildOutcome BuildLevels(const std::filesystem::path& assets, const std::vector<
         if (mode == BuildMode::Check) {
             std::string committed;
             if (!ReadFile(scene, committed) || committed != level.sceneText)
-                outcome.errors.push_back(fmt::format("level kit: {} is not what recipe {} builds; run `snowroll level "
-                                                     "build {}`",
-                                                     scene.string(), level.name, level.name));
+                outcome.errors.push_back(
+                    fmt::format("level kit: {} is not what recipe {} builds; run `snowroll level "
+                                "build {}`",
+                                scene.string(), level.name, level.name));
             continue;
         }
         std::string error;

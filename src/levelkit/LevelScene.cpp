@@ -75,10 +75,14 @@ Json Steel() { return Material("Steel", Colour(0.6, 0.62, 0.68)); }
 
 Json RacerColour(Racer racer) {
     switch (racer) {
-        case Racer::Player: return Colour(0.92, 0.22, 0.3);
-        case Racer::Blue: return Colour(0.2, 0.45, 0.95);
-        case Racer::Green: return Colour(0.25, 0.78, 0.3);
-        case Racer::Yellow: return Colour(0.98, 0.8, 0.15);
+        case Racer::Player:
+            return Colour(0.92, 0.22, 0.3);
+        case Racer::Blue:
+            return Colour(0.2, 0.45, 0.95);
+        case Racer::Green:
+            return Colour(0.25, 0.78, 0.3);
+        case Racer::Yellow:
+            return Colour(0.98, 0.8, 0.15);
     }
     return Colour(1, 1, 1);
 }
@@ -86,29 +90,41 @@ Json RacerColour(Racer racer) {
 // The strip as it lies, and a patch once stepped on.
 Json Surface(ConnectorKind kind) {
     switch (kind) {
-        case ConnectorKind::Lava: return Material("Lava", Colour(0.85, 0.22, 0.05), Colour(0.55, 0.12, 0));
-        case ConnectorKind::Water: return Material("Water", Colour(0.12, 0.42, 0.85), Colour(0, 0.04, 0.12));
-        case ConnectorKind::Stairs: return Material("Stone", Colour(0.5, 0.5, 0.55));
-        case ConnectorKind::Trolley: break;
+        case ConnectorKind::Lava:
+            return Material("Lava", Colour(0.85, 0.22, 0.05), Colour(0.55, 0.12, 0));
+        case ConnectorKind::Water:
+            return Material("Water", Colour(0.12, 0.42, 0.85), Colour(0, 0.04, 0.12));
+        case ConnectorKind::Stairs:
+            return Material("Stone", Colour(0.5, 0.5, 0.55));
+        case ConnectorKind::Trolley:
+            break;
     }
     return Steel();
 }
 Json Lit(ConnectorKind kind) {
     switch (kind) {
-        case ConnectorKind::Lava: return Material("LavaLit", Colour(1, 0.62, 0.12), Colour(0.9, 0.45, 0.05));
-        case ConnectorKind::Water: return Material("WaterLit", Colour(0.5, 0.82, 1), Colour(0.12, 0.35, 0.6));
-        case ConnectorKind::Stairs: return Material("StoneLit", Colour(0.88, 0.88, 0.92), Colour(0.25, 0.25, 0.3));
-        case ConnectorKind::Trolley: break;
+        case ConnectorKind::Lava:
+            return Material("LavaLit", Colour(1, 0.62, 0.12), Colour(0.9, 0.45, 0.05));
+        case ConnectorKind::Water:
+            return Material("WaterLit", Colour(0.5, 0.82, 1), Colour(0.12, 0.35, 0.6));
+        case ConnectorKind::Stairs:
+            return Material("StoneLit", Colour(0.88, 0.88, 0.92), Colour(0.25, 0.25, 0.3));
+        case ConnectorKind::Trolley:
+            break;
     }
     return Steel();
 }
 
 const char* KindObjectName(ConnectorKind kind) {
     switch (kind) {
-        case ConnectorKind::Water: return "Water";
-        case ConnectorKind::Lava: return "Lava";
-        case ConnectorKind::Stairs: return "Stair";
-        case ConnectorKind::Trolley: return "Trolley";
+        case ConnectorKind::Water:
+            return "Water";
+        case ConnectorKind::Lava:
+            return "Lava";
+        case ConnectorKind::Stairs:
+            return "Stair";
+        case ConnectorKind::Trolley:
+            return "Trolley";
     }
     return "?";
 }
@@ -181,7 +197,8 @@ struct LaneSpace {
 
 Json Gate(const char* name, const LaneSpace& lane, double z) {
     Json gate = Object(name, Vec(0, kWallY, z));
-    AddComponent(gate, Box(Vec(kLaneWidth, kWallHeight, kGateThickness), lanes::GateLayer(static_cast<int>(lane.racer))));
+    AddComponent(gate,
+                 Box(Vec(kLaneWidth, kWallHeight, kGateThickness), lanes::GateLayer(static_cast<int>(lane.racer))));
     // A line on the floor in the owner's colour marks whose lane it is.
     AddComponent(gate, Mesh(Vec(kLaneWidth, 0.04, 0.4), Material("LaneMark", RacerColour(lane.racer)),
                             Vec(0, 0.02 - kWallY, 0)));
@@ -216,8 +233,11 @@ Json HazardStrip(const LaneSpace& lane, const ConnectorPlan& c, double mitigatio
     if (rival) firstFields["Type"] = RacerName(lane.racer);
     firstFields["mainConnector"] = Ref(path);
     AddComponent(first, Component((prefix + kind + "FirstPatchTrigger").c_str(), std::move(firstFields)));
-    AddComponent(first, Box(Vec(kLaneWidth, kVolumeHeight, length), lanes::kWallLayer, true,
-                            Vec(0, kVolumeHeight / 2, 0)));
+    AddComponent(first,
+                 Box(Vec(kLaneWidth, kVolumeHeight, length), lanes::kWallLayer, true, Vec(0, kVolumeHeight / 2, 0)));
+    // Shown when the strip closes behind a racer that crossed it.
+    AddComponent(first, Mesh(Vec(kLaneWidth, kVolumeHeight, length), Material("ClosedStrip", Colour(0.7, 0.85, 0.95)),
+                             Vec(0, kVolumeHeight / 2, 0), false));
     AddChild(strip, std::move(first));
 
     Json surface = Object("Surface", Vec(0, 0, length / 2));
@@ -225,8 +245,8 @@ Json HazardStrip(const LaneSpace& lane, const ConnectorPlan& c, double mitigatio
     if (c.kind == ConnectorKind::Stairs)
         for (int k = 1; k < patches; ++k) {
             Json edge = Object(fmt::format("Step{}", k), Vec(0, 0, k * tile - length / 2));
-            AddComponent(edge, Mesh(Vec(kLaneWidth, 0.1, 0.25), Material("StepEdge", Colour(0.35, 0.35, 0.4)),
-                                    Vec(0, 0.05, 0)));
+            AddComponent(
+                edge, Mesh(Vec(kLaneWidth, 0.1, 0.25), Material("StepEdge", Colour(0.35, 0.35, 0.4)), Vec(0, 0.05, 0)));
             AddChild(surface, std::move(edge));
         }
     AddChild(strip, std::move(surface));
@@ -257,8 +277,8 @@ Json Lift(const LaneSpace& lane, const ConnectorPlan& c) {
                 {"PlayerTarget", Ref(path + "/PlayerTarget")},
                 {"Gate", Ref(path + "/Gate")}};
     if (!rival) fields["ShowAdOnThisStage"] = false;
-    AddComponent(lift, Component(rival ? "AI_TrolleyConnectorController" : "TrolleyConnectorController",
-                                 std::move(fields)));
+    AddComponent(lift,
+                 Component(rival ? "AI_TrolleyConnectorController" : "TrolleyConnectorController", std::move(fields)));
     AddComponent(lift, Box(Vec(kLaneWidth, kVolumeHeight, kLiftBoarding), 0, true, Vec(0, kVolumeHeight / 2, home)));
 
     // The trolley rides from home to its target in the track's space.
@@ -290,7 +310,8 @@ Json Lift(const LaneSpace& lane, const ConnectorPlan& c) {
     Json gate = Object("Gate", Vec(0, kWallY, lane.gap - 0.6));
     if (!rival) gate["active"] = false;
     AddComponent(gate, Box(Vec(kLaneWidth, kWallHeight, kGateThickness), lanes::kWallLayer));
-    AddComponent(gate, Mesh(Vec(kLaneWidth, kWallHeight, kGateThickness), Material("GateBars", RacerColour(lane.racer))));
+    AddComponent(gate,
+                 Mesh(Vec(kLaneWidth, kWallHeight, kGateThickness), Material("GateBars", RacerColour(lane.racer))));
     AddChild(lift, std::move(gate));
     return lift;
 }
@@ -358,8 +379,8 @@ Json RivalStages(const Recipe& recipe, const std::vector<Lanes>& lanes) {
             z = s.to + EntryDepth(recipe.connectors[i]);
         } else {
             // Side by side before the finish, on the stage's floor.
-            const auto finish = std::find_if(s.slots.begin(), s.slots.end(),
-                                             [](const Slot& slot) { return slot.kind == "finish"; });
+            const auto finish =
+                std::find_if(s.slots.begin(), s.slots.end(), [](const Slot& slot) { return slot.kind == "finish"; });
             const double spread = (s.width / 2 - kPointMargin) / 2;
             at = {0, spread, -spread, 0};
             z = finish != s.slots.end() ? finish->z : s.to - 2 * kPointMargin;
@@ -406,7 +427,9 @@ Json Dressing(const Recipe& recipe) {
     }
     for (const Slot& slot : recipe.stages.back().slots)
         if (slot.kind == "finish")
-            AddChild(dressing, Json{{"template", "props/FinishArch"}, {"name", "FinishArch"}, {"position", Vec(slot.x, 0, slot.z)}});
+            AddChild(
+                dressing,
+                Json{{"template", "props/FinishArch"}, {"name", "FinishArch"}, {"position", Vec(slot.x, 0, slot.z)}});
     return dressing;
 }
 
@@ -414,8 +437,7 @@ Json LevelScene(const Recipe& recipe) {
     assert(!recipe.stages.empty() && recipe.connectors.size() + 1 == recipe.stages.size());
     std::vector<Lanes> lanes;
     for (size_t i = 0; i < recipe.connectors.size(); ++i) {
-        const auto placed =
-            PlaceLanes(recipe.centre, std::min(recipe.stages[i].width, recipe.stages[i + 1].width));
+        const auto placed = PlaceLanes(recipe.centre, std::min(recipe.stages[i].width, recipe.stages[i + 1].width));
         assert(placed);
         lanes.push_back(*placed);
     }

@@ -14,10 +14,14 @@ namespace snowroll::levelkit {
 
 const char* KindName(ConnectorKind kind) {
     switch (kind) {
-        case ConnectorKind::Water: return "water";
-        case ConnectorKind::Lava: return "lava";
-        case ConnectorKind::Stairs: return "stairs";
-        case ConnectorKind::Trolley: return "trolley";
+        case ConnectorKind::Water:
+            return "water";
+        case ConnectorKind::Lava:
+            return "lava";
+        case ConnectorKind::Stairs:
+            return "stairs";
+        case ConnectorKind::Trolley:
+            return "trolley";
     }
     return "?";
 }
@@ -28,7 +32,8 @@ const std::set<std::string, std::less<>> kSlotKinds{"wall", "obstacle", "pickup"
 constexpr int kMaxPoints = 64;
 
 std::optional<ConnectorKind> KindFromName(std::string_view name) {
-    for (ConnectorKind kind : {ConnectorKind::Water, ConnectorKind::Lava, ConnectorKind::Stairs, ConnectorKind::Trolley})
+    for (ConnectorKind kind :
+         {ConnectorKind::Water, ConnectorKind::Lava, ConnectorKind::Stairs, ConnectorKind::Trolley})
         if (name == KindName(kind)) return kind;
     return std::nullopt;
 }
@@ -111,6 +116,7 @@ private:
                     std::initializer_list<std::string_view> required, std::initializer_list<std::string_view> optional,
                     Fields& fields) {
         bool good = true;
+        std::set<std::string_view> named;
         for (size_t i = first; i < words.size(); i += 2) {
             const std::string_view key = words[i];
             const bool known = std::find(required.begin(), required.end(), key) != required.end() ||
@@ -120,6 +126,7 @@ private:
                 good = false;
                 continue;
             }
+            named.insert(key);
             if (i + 1 >= words.size()) {
                 Fault(line, "{} {} has no value", words[0], key);
                 good = false;
@@ -131,7 +138,7 @@ private:
             }
         }
         for (const std::string_view key : required)
-            if (!fields.count(key)) {
+            if (!named.count(key)) {
                 Fault(line, "{} is missing its field \"{}\"", words[0], key);
                 good = false;
             }
@@ -173,8 +180,9 @@ private:
         else if (kSlotKinds.count(keyword))
             ReadSlot(words, line);
         else
-            Fault(line, "unknown line \"{}\"; a line starts with tuning, stage, connector, wall, obstacle, pickup, "
-                        "pad or finish",
+            Fault(line,
+                  "unknown line \"{}\"; a line starts with tuning, stage, connector, wall, obstacle, pickup, "
+                  "pad or finish",
                   keyword);
     }
 
@@ -198,8 +206,8 @@ private:
 
     void ReadStage(const std::vector<std::string_view>& words, int line) {
         if (!recipe_.stages.empty() && recipe_.connectors.size() < recipe_.stages.size())
-            Fault(line, "stage {} follows stage {} (line {}) with no connector between them",
-                  recipe_.stages.size() + 1, recipe_.stages.size(), recipe_.stages.back().line);
+            Fault(line, "stage {} follows stage {} (line {}) with no connector between them", recipe_.stages.size() + 1,
+                  recipe_.stages.size(), recipe_.stages.back().line);
         StagePlan stage;
         stage.line = line;
         Fields fields;
@@ -209,13 +217,12 @@ private:
         recipe_.stages.push_back(stage);
         if (!good) return;
         const double length = stage.to - stage.from;
-        const double smallest = 2 * kPointMargin + 1;
-        if (length < smallest)
+        if (length < kMinStageLength)
             Fault(line, "stage {} runs from z {} to {}; a stage is at least {} long", recipe_.stages.size(),
-                  Measure(stage.from), Measure(stage.to), Measure(smallest));
-        if (stage.width < smallest)
+                  Measure(stage.from), Measure(stage.to), Measure(kMinStageLength));
+        if (stage.width < kMinStageWidth)
             Fault(line, "stage {} is {} wide; a stage is at least {} wide", recipe_.stages.size(), Measure(stage.width),
-                  Measure(smallest));
+                  Measure(kMinStageWidth));
         if (stage.points < 2 || stage.points > kMaxPoints)
             Fault(line, "stage {} has {} wander points; a stage has 2 to {}", recipe_.stages.size(), stage.points,
                   kMaxPoints);
@@ -330,7 +337,8 @@ private:
                   Measure(s.to));
         if (slot.kind == "finish" && stage + 1 != recipe_.stages.size())
             Fault(slot.line, "the finish belongs to the last stage, not stage {}", stage + 1);
-        if (slot.kind == "finish" && finishLine_) Fault(slot.line, "a second finish; the first is on line {}", finishLine_);
+        if (slot.kind == "finish" && finishLine_)
+            Fault(slot.line, "a second finish; the first is on line {}", finishLine_);
         if (slot.kind == "finish") finishLine_ = slot.line;
     }
 

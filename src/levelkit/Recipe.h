@@ -49,8 +49,8 @@ struct Tuning {
 };
 
 struct Recipe {
-    std::string name;  // "Level2": the scene it becomes
-    int level = 0;     // the number in the name
+    std::string name;   // "Level2": the scene it becomes
+    int level = 0;      // the number in the name
     double centre = 0;  // x of the player's lanes
     Tuning tuning;
     std::vector<StagePlan> stages;
