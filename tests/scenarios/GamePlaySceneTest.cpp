@@ -60,7 +60,9 @@ TEST(GamePlaySceneTest, AMatchDrivenByTheFingerGrowsTheBallAndWalksTheTrack) {
     EXPECT_NEAR(at(y, 9.0), 0.1, 0.05);
 }
 
-TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeStage) {
+// Straight ahead on x = 0 the player walks its own lanes over Level1's water
+// and lava strips and on to the last stage's end wall.
+TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeLevelOverItsOwnStrips) {
     SimOptions options;
     options.scene = "GamePlay";
     options.seconds = 45;
@@ -72,7 +74,7 @@ TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeStage) {
     const auto y = run.Samples("Player.transform.position.y");
     const auto ball = run.Samples(kBall);
     EXPECT_GT(ball.back().second, 3.9);
-    // The far wall's face at z = 190 stops the ball, which reaches 1.2 + size ahead of the racer.
+    // The end wall's face at z = 190 stops the ball, which reaches 1.2 + size ahead of the racer.
     const double front = z.back().second + 1.2 + ball.back().second;
     EXPECT_GT(front, 189.8);
     EXPECT_LT(front, 190);

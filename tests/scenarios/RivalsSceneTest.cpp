@@ -9,15 +9,25 @@
 namespace snowroll {
 namespace {
 
-// The match started and left alone for a minute, the player standing at the
-// start: each rival wanders its first stage from point to point, grows its
-// ball on the way and, when its stay time is up, walks to its own entry point.
-TEST(RivalsSceneTest, EachRivalWandersGrowsItsBallAndHeadsForItsOwnEntryPoint) {
+// The stage a target of the rival's navigation belongs to: "Stage2Point5" and
+// "BlueEntry2" are both on stage 2; -1 for anything else.
+int StageOf(const std::string& target, const std::string& entryPrefix) {
+    const std::string point = "Stage";
+    if (target.rfind(point, 0) == 0) return std::stoi(target.substr(point.size()));
+    if (target.rfind(entryPrefix, 0) == 0) return std::stoi(target.substr(entryPrefix.size()));
+    return -1;
+}
+
+// The match started and left alone for a minute on Level1, the player standing
+// at the start: each rival wanders a stage from point to point, growing its
+// ball, and when its stay time is up walks to its own entry point, into its own
+// lane and over the connector to wander the next stage.
+TEST(RivalsSceneTest, EachRivalWandersEachStageAndCrossesToTheNextInItsOwnLane) {
     struct Rival {
         std::string name;
-        float entryX;  // Level1's entry points of the first stage stand at z = 40
+        float laneX;  // its lanes across Level1's first gap, z = 40 to 54
     };
-    const Rival rivals[] = {{"Blue", 10}, {"Green", -10}, {"Yellow", -5}};
+    const Rival rivals[] = {{"Blue", 6}, {"Green", -6}, {"Yellow", 12}};
     SimOptions options;
     options.scene = "GamePlay";
     options.seconds = 60;
@@ -40,20 +50,34 @@ TEST(RivalsSceneTest, EachRivalWandersGrowsItsBallAndHeadsForItsOwnEntryPoint) {
                 if (!target.empty() && (targets.empty() || targets.back() != target)) targets.push_back(target);
             }
         ASSERT_FALSE(targets.empty());
-        const std::string entry = r.name + "Entry0";
-        // Several wander points first, then the entry point for good.
-        std::set<std::string> points;
-        for (size_t i = 0; i + 1 < targets.size(); ++i) {
-            EXPECT_EQ(targets[i].rfind("Stage0Point", 0), 0u) << targets[i];
-            points.insert(targets[i]);
+        const std::string entry = r.name + "Entry";
+        // Several wander points of the first stage come first.
+        std::set<std::string> firstPoints;
+        for (const std::string& t : targets) {
+            if (t.rfind("Stage0Point", 0) != 0) break;
+            firstPoints.insert(t);
         }
-        EXPECT_GE(points.size(), 2u);
-        EXPECT_EQ(targets.back(), entry);
+        EXPECT_GE(firstPoints.size(), 2u);
+        // Only its own stage's points and its own entry points; a stage is left
+        // only through that stage's entry point, for the next one.
+        int stage = 0;
+        bool atEntry = false;
+        for (const std::string& t : targets) {
+            const int of = StageOf(t, entry);
+            ASSERT_GE(of, 0) << t;
+            if (of != stage) {
+                EXPECT_TRUE(atEntry && of == stage + 1) << "from stage " << stage << " to " << t;
+                stage = of;
+            }
+            atEntry = t == entry + std::to_string(stage);
+        }
+        EXPECT_GE(stage, 1) << "crossed no connector in a minute";
 
-        // Its mover keeps its own ball off the walls (layer 8), as the player's does.
+        // Its mover keeps its own ball off the walls (layer 8) and every lane's
+        // gates (9 to 12), as the player's does.
         const auto companion = run.Samples(r.name + ".CharacterController.companionLayers");
         ASSERT_FALSE(companion.empty());
-        EXPECT_EQ(companion.front().second, 256);
+        EXPECT_EQ(companion.front().second, 7936);
         for (const auto& line : run.OfKind("sample")) {
             if (line["name"] != r.name + ".CharacterController.companion") continue;
             EXPECT_EQ(line["value"], std::string("SnowBall"));
@@ -62,12 +86,20 @@ TEST(RivalsSceneTest, EachRivalWandersGrowsItsBallAndHeadsForItsOwnEntryPoint) {
         const auto x = run.Samples(r.name + ".transform.position.x");
         const auto z = run.Samples(r.name + ".transform.position.z");
         const auto ball = run.Samples(r.name + "/SnowBall.transform.localScale.x");
-        ASSERT_FALSE(z.empty());
+        ASSERT_EQ(x.size(), z.size());
+        ASSERT_FALSE(ball.empty());
         EXPECT_EQ(ball.front().second, 1.0);
-        EXPECT_GT(ball.back().second, 3.5);
-        // It ends where its own entry point is.
-        EXPECT_NEAR(x.back().second, r.entryX, 1.5);
-        EXPECT_NEAR(z.back().second, 40, 1.5);
+        double biggest = 0;
+        for (const auto& [t, size] : ball) biggest = std::max(biggest, size);
+        EXPECT_GT(biggest, 3.5);
+        // Between the first two stages it walks its own lane, 5 wide.
+        int inGap = 0;
+        for (size_t i = 0; i < z.size(); ++i)
+            if (z[i].second > 40.6 && z[i].second < 53.4) {
+                ++inGap;
+                EXPECT_NEAR(x[i].second, r.laneX, 2.0) << "at z " << z[i].second;
+            }
+        EXPECT_GT(inGap, 0);
     }
 }
 

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/physics/Collider.h"
+#include "host/scene/SceneLoader.h"
+#include "levelkit/LevelScene.h"
+#include "levelkit/Recipe.h"
+#include "rivals/AIEnvironmentData.h"
+#include "support/CaseName.h"
+
+namespace snowroll {
+namespace {
+
+// A box collider's volume in the world; the kit places boxes unrotated.
+struct Volume {
+    const BoxCollider* box;
+    Vector3 min, max;
+    bool Holds(const Vector3& p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+    }
+    // Horizontal distance from a point to the volume.
+    float Reach(const Vector3& p) const {
+        const float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});
+        const float dz = std::max({min.z - p.z, 0.0f, p.z - max.z});
+        return std::sqrt(dx * dx + dz * dz);
+    }
+};
+
+Volume VolumeOf(const BoxCollider& box) {
+    const Vector3 centre = box.transform().position() + box.center;
+    const Vector3 half = box.size * box.transform().lossyScale() * 0.5f;
+    return {&box, centre - half, centre + half};
+}
+
+std::vector<Volume> Volumes(const SceneData& scene) {
+    std::vector<Volume> out;
+    for (const auto& root : scene.roots)
+        for (BoxCollider* box : root->GetComponentsInChildren<BoxCollider>(true)) out.push_back(VolumeOf(*box));
+    return out;
+}
+
+GameObject* Find(const SceneData& scene, const std::string& path) {
+    const size_t slash = path.find('/');
+    for (const auto& root : scene.roots)
+        if (root->name() == path.substr(0, slash))
+            return slash == std::string::npos ? root.get() : root->FindChild(path.substr(slash + 1));
+    return nullptr;
+}
+
+bool HasComponentEndingWith(const GameObject& object, const std::string& suffix) {
+    for (const auto& c : object.components()) {
+        const std::string& type = c->Type().name;
+        if (type.size() >= suffix.size() && type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The trigger volume a racer walks into to start its copy of the connector.
+const BoxCollider* EntryVolume(const GameObject& lane) {
+    for (const BoxCollider* box : lane.GetComponentsInChildren<BoxCollider>(true))
+        if (box->isTrigger && (HasComponentEndingWith(box->gameObject(), "FirstPatchTrigger") ||
+                               HasComponentEndingWith(box->gameObject(), "TrolleyConnectorController")))
+            return box;
+    return nullptr;
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* level;
+    const char* recipe;  // built here when set; else the committed scene is read
+    float centre;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LevelLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    void SetUp() override {
+        const LayoutCase& c = GetParam();
+        if (c.recipe) {
+            const levelkit::ParsedRecipe parsed = levelkit::ParseRecipe(c.recipe, c.level);
+            ASSERT_TRUE(parsed.recipe) << parsed.errors.front();
+            scene = ParseSceneData(levelkit::LevelSceneText(*parsed.recipe), c.level, c.level, {});
+        } else {
+            scene = LoadSceneData(c.level, {});
+        }
+        ASSERT_TRUE(scene.ok()) << scene.errors.front();
+        GameObject* root = Find(scene, "AIEnvironmentData");
+        ASSERT_TRUE(root);
+        data = root->GetComponent<AIEnvironmentData>();
+        ASSERT_TRUE(data);
+        stages = Find(scene, "Stages")->childCount();
+        GameObject* connectors = Find(scene, "Connectors");
+        gaps = connectors ? connectors->childCount() : 0;
+        ASSERT_EQ(gaps + 1, stages);
+    }
+
+    GameObject& Lane(int gap, const char* racer) {
+        GameObject* lane = Find(scene, "Connectors/Connector" + std::to_string(gap) + "/" + racer + "Lane");
+        EXPECT_TRUE(lane) << gap << " " << racer;
+        return *lane;
+    }
+
+    SceneData scene;
+    AIEnvironmentData* data = nullptr;
+    int stages = 0;
+    int gaps = 0;
+};
+
+TEST_P(LevelLayoutTest, ThePlayerCrossesEveryConnectorOnTheLineItIsPulledTo) {
+    for (int gap = 0; gap < gaps; ++gap) {
+        GameObject& lane = Lane(gap, "Player");
+        EXPECT_NEAR(lane.transform().position().x, GetParam().centre, 1e-4f);
+        for (const auto& part : lane.children())
+            if (GameObject* row = part->FindChild("SnowPatch")) {
+                ASSERT_GE(row->childCount(), 2);
+                EXPECT_NEAR(row->GetChild(1)->transform().position().x, GetParam().centre, 1e-4f);
+            }
+    }
+}
+
+TEST_P(LevelLayoutTest, EachRivalsEntryPointLiesInItsOwnCopysEntryVolumeAndNoOther) {
+    ASSERT_EQ(static_cast<int>(data->EnvironmentData.size()), stages);
+    const char* racers[] = {"Player", "Blue", "Green", "Yellow"};
+    for (int stage = 0; stage < stages; ++stage) {
+        const Data& record = data->EnvironmentData[static_cast<size_t>(stage)];
+        ASSERT_TRUE(record.Points);
+        EXPECT_GE(record.Points->childCount(), 2);
+        const GameObject* entries[] = {nullptr, record.BlueEntryPoint.Get(), record.GreenEntryPoint.Get(),
+                                       record.YellowEntryPoint.Get()};
+        for (int rival = 1; rival < 4; ++rival) {
+            SCOPED_TRACE(std::string(racers[rival]) + " on stage " + std::to_string(stage));
+            ASSERT_TRUE(entries[rival]);
+            if (stage == gaps) continue;  // the last stage leads to the finish
+            const Vector3 at = entries[rival]->transform().position() + Vector3(0, 1, 0);  // a racer's middle
+            for (int owner = 0; owner < 4; ++owner) {
+                const BoxCollider* volume = EntryVolume(Lane(stage, racers[owner]));
+                ASSERT_TRUE(volume) << racers[owner];
+                EXPECT_EQ(VolumeOf(*volume).Holds(at), owner == rival) << racers[owner] << "'s lane";
+            }
+        }
+    }
+}
+
+TEST_P(LevelLayoutTest, WanderPointsKeepAFullBallsRadiusFromEveryWallAndGate) {
+    constexpr float kFullBallRadius = 2;
+    const std::vector<Volume> volumes = Volumes(scene);
+    int points = 0;
+    for (const Data& record : data->EnvironmentData)
+        for (const auto& point : record.Points->children()) {
+            ++points;
+            const Vector3 p = point->transform().position();
+            for (const Volume& v : volumes) {
+                if (v.box->isTrigger || v.box->layer == 0) continue;  // floors and volumes do not stop a ball
+                EXPECT_GT(v.Reach(p), kFullBallRadius) << point->name() << " by " << v.box->gameObject().name();
+            }
+        }
+    EXPECT_GE(points, 2 * stages);
+}
+
+// Half way along each lane, the walls on either side stand far enough apart
+// for a size-4 ball and the mover's skin on both sides.
+TEST_P(LevelLayoutTest, EveryLaneIsWideEnoughForAFullBall) {
+    const std::vector<Volume> volumes = Volumes(scene);
+    const char* racers[] = {"Player", "Blue", "Green", "Yellow"};
+    for (int gap = 0; gap < gaps; ++gap)
+        for (const char* racer : racers) {
+            GameObject& lane = Lane(gap, racer);
+            const BoxCollider* floor = lane.FindChild("Floor")->GetComponent<BoxCollider>();
+            const Volume f = VolumeOf(*floor);
+            const Vector3 middle((f.min.x + f.max.x) / 2, 1, (f.min.z + f.max.z) / 2);
+            float left = -1e9f, right = 1e9f;
+            for (const Volume& v : volumes) {
+                if (v.box->isTrigger || v.box->layer != 8 || middle.z < v.min.z || middle.z > v.max.z) continue;
+                if (v.max.x <= middle.x) left = std::max(left, v.max.x);
+                if (v.min.x >= middle.x) right = std::min(right, v.min.x);
+            }
+            EXPECT_GE(right - left, 4.2f) << racer << " lane of connector " << gap;
+            EXPECT_LE(right - left, 6.0f) << racer << " lane of connector " << gap << " is not walled in";
+        }
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"Level1", "Level1", nullptr, 0},
+    {"Level2", "Level2", nullptr, 0},
+    {"Level3", "Level3", nullptr, 0},
+    {"a later level on x = 6 with stages of other widths", "Level4",
+     "tuning speed 5 fill 10\nstage from -10 to 40 width 30 points 40\nconnector lava length 10\n"
+     "stage from 54 to 90 width 36 points 40\n"
+     "connector trolley length 12\nstage from 106 to 140 width 32\n",
+     6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutTest, ::testing::ValuesIn(kLayoutCases), test::NamedCase());
+
+}  // namespace
+}  // namespace snowroll
