@@ -64,7 +64,6 @@ public:
             }
         }
         for (int i = 0; i < 4; ++i) AddRacer(-15.0f + 10 * i);
-        world_.FlushDestroys();
     }
 
     // The racers run the same stretch of track over and over, so every run

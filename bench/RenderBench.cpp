@@ -19,7 +19,6 @@
 #include "host/input/Input.h"
 #include "host/platform/sdl/FrameHook.h"
 #include "host/platform/sdl/GlContext.h"
-#include "host/platform/sdl/Sandbox.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "host/scene/SceneManager.h"
 #include "host/ui/Button.h"
@@ -47,7 +46,7 @@ struct Stage {
     std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
     std::unique_ptr<World> world;
 
-    bool Open(bool gamePlay) {
+    bool Open(const char* scene) {
         if (!window.ok() || !renderer->Init()) return false;
         PlayerPrefs::OpenInMemory();
         world = std::make_unique<World>();
@@ -56,12 +55,8 @@ struct Stage {
         hook.renderer = renderer.get();
         hook.width = kWidth;
         hook.height = kHeight;
-        if (!gamePlay) {
-            BuildRenderSandbox(*world);
-            return true;
-        }
-        if (!SceneManager::SceneExists("GamePlay")) return false;
-        SceneManager::LoadScene("GamePlay");
+        if (!SceneManager::SceneExists(scene)) return false;
+        SceneManager::LoadScene(scene);
         return true;
     }
     double Frame() {
@@ -75,7 +70,7 @@ struct Stage {
 void BM_RenderGamePlayLevel1Frame(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Stage stage;
-    if (!stage.Open(true)) {
+    if (!stage.Open("GamePlay")) {
         state.SkipWithError("no GL or no GamePlay scene");
         return;
     }
@@ -95,8 +90,8 @@ BENCHMARK(BM_RenderGamePlayLevel1Frame)->Iterations(600)->Unit(benchmark::kMilli
 void BM_RenderSandboxFrame(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Stage stage;
-    if (!stage.Open(false)) {
-        state.SkipWithError("no GL");
+    if (!stage.Open("RenderSandbox")) {
+        state.SkipWithError("no GL or no RenderSandbox scene");
         return;
     }
     std::vector<double> frames;
@@ -113,7 +108,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         Stage stage;
-        if (!stage.Open(true)) {
+        if (!stage.Open("GamePlay")) {
             state.SkipWithError("no GL or no GamePlay scene");
             return;
         }

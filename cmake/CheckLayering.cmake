@@ -1,6 +1,7 @@
 # Run as a test: `cmake -DSRC_DIR=<src> -P CheckLayering.cmake`.
 # Arrows point down only: nothing under host/ includes a game header, and no
-# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc).
+# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc) or
+# the world's lifecycle plumbing (host/core/WorldInternal.h).
 if(NOT IS_DIRECTORY "${SRC_DIR}/host")
   message(FATAL_ERROR "CheckLayering: SRC_DIR=${SRC_DIR} holds no host/ folder")
 endif()
@@ -40,6 +41,8 @@ foreach(name ${game_dirs})
   file(GLOB_RECURSE game_files "${SRC_DIR}/${name}/*.h" "${SRC_DIR}/${name}/*.cpp")
   foreach(file ${game_files})
     report_matches(${file} "${library_pattern}" "game code reaches a platform library")
+    report_matches(${file} "^[ \t]*#[ \t]*include[ \t]*\"host/core/WorldInternal.h\""
+                   "game code reaches the world's lifecycle plumbing")
   endforeach()
 endforeach()
 

@@ -36,6 +36,11 @@ void Sounds::OnClashSound() {
     if (AudioSource* source = ClashSound.Get()) source->Play();
 }
 
+void Sounds::OnTriggerSound() {
+    Played("TriggerSound");
+    if (AudioSource* source = TriggerSound.Get()) source->Play();
+}
+
 void Sounds::OnPlayTrack() {
     Played("GameplayTitleTrack");
     if (AudioSource* source = GameplayTitleTrack.Get()) source->Play();
@@ -56,7 +61,9 @@ void Sounds::Played(std::string_view sound) {
 
 SNOWROLL_REGISTER(Sounds,
                   {SNOWROLL_FIELD(Sounds, GameplayTitleTrack), SNOWROLL_FIELD(Sounds, SnowSound),
-                   SNOWROLL_FIELD(Sounds, FootStepSound), SNOWROLL_FIELD(Sounds, ClashSound)},
-                  {SNOWROLL_METHOD(Sounds, OnClashSound), SNOWROLL_METHOD(Sounds, OnPlayTrack)})
+                   SNOWROLL_FIELD(Sounds, FootStepSound), SNOWROLL_FIELD(Sounds, ClashSound),
+                   SNOWROLL_FIELD(Sounds, TriggerSound)},
+                  {SNOWROLL_METHOD(Sounds, OnClashSound), SNOWROLL_METHOD(Sounds, OnTriggerSound),
+                   SNOWROLL_METHOD(Sounds, OnPlayTrack)})
 
 }  // namespace snowroll

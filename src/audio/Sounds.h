@@ -21,6 +21,7 @@ public:
     Ref<AudioSource> SnowSound;
     Ref<AudioSource> FootStepSound;
     Ref<AudioSource> ClashSound;
+    Ref<AudioSource> TriggerSound;
 
     void Awake() override;
     void OnDestroy() override;
@@ -31,12 +32,14 @@ public:
     void OnFootStepSound(bool flag);
     // Balls clash, a racer falls.
     void OnClashSound();
+    // A trigger tile touched (hazard patches).
+    void OnTriggerSound();
     // The gameplay music, from the start button.
     void OnPlayTrack();
 
     bool IsSnowSoundPlaying() const { return snowSoundPlaying_; }
     bool IsFootStepSoundPlaying() const { return footStepSoundPlaying_; }
-    // How many times a sound was started ("SnowSound", "FootStepSound", "ClashSound").
+    // How many times a sound was started ("SnowSound", "FootStepSound", "ClashSound", "TriggerSound").
     int PlayCount(std::string_view sound) const;
 
 private:

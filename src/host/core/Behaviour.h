@@ -9,10 +9,12 @@
 //   OnTrigger*   when a trigger volume it or its object owns reports a contact
 //   OnDisable    each time it stops being enabled and active
 //   OnDestroy    when its object is destroyed (only if it was awoken)
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "host/core/LiveState.h"
 #include "host/core/Object.h"
 #include "host/core/Routine.h"
 #include "host/core/TypeInfo.h"
@@ -23,14 +25,26 @@ class GameObject;
 class Transform;
 class Collider;
 
+// What the world keeps of one behaviour while it lives in an object.
+struct BehaviourLife {
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    GameObject* gameObject = nullptr;
+    size_t slot = kNoSlot;  // its place in the world's update order, while registered
+    bool awoken = false;
+    bool started = false;
+    bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed = false;
+};
+
 class Behaviour : public Object {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other);
+    // A copy is a definition: it starts detached, not yet awoken or started.
+    Behaviour(const Behaviour&) = default;
     Behaviour& operator=(const Behaviour&) = delete;
     ~Behaviour() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    GameObject& gameObject() const { return *life_->gameObject; }
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;
@@ -39,7 +53,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    bool isDestroyed() const { return destroyed_; }
+    bool isDestroyed() const { return life_->destroyed; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -74,15 +88,10 @@ public:
     virtual std::unique_ptr<Behaviour> CloneBehaviour() const = 0;
 
 private:
-    friend class GameObject;
-    friend class World;
+    friend class WorldLifecycle;
 
-    GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool destroyed_ = false;
+    LiveState<BehaviourLife> life_;
 };
 
 using Component = Behaviour;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "host/core/Log.h"
-#include "host/core/World.h"
+#include "host/core/WorldInternal.h"
 
 namespace snowroll {
 
@@ -24,7 +24,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
     if (parent) {
         GameObject& child = parent->AdoptChild(std::move(object));
-        if (parent->world_) world->EnterWorld(child);
+        if (parent->life_.world) WorldLifecycle::EnterWorld(*world, child);
         return child;
     }
     Scene* scene = world->ActiveScene() ? world->ActiveScene() : &world->PersistentScene();
@@ -87,7 +87,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (const auto& child : current->children_)
-            if (child->name_ == part && !child->destroyed_) {
+            if (child->name_ == part && !child->life_.destroyed) {
                 next = child.get();
                 break;
             }
@@ -105,33 +105,31 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveInHierarchy() {
-    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    if (world_) {
-        std::vector<Behaviour*> snapshot;
-        for (auto& c : components_) snapshot.push_back(c.get());
-        for (Behaviour* c : snapshot) {
-            if (now)
-                world_->ActivateComponent(*c);
-            else
-                world_->DeactivateComponent(*c);
-        }
-    }
-    std::vector<GameObject*> kids;
-    for (auto& child : children_) kids.push_back(child.get());
-    for (GameObject* child : kids) child->RefreshActiveInHierarchy();
+    // Down the subtree, as far as the state changes.
+    WalkTrees({this}, [](GameObject& o) {
+        const bool now = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        if (now == o.activeInHierarchy_) return false;
+        o.activeInHierarchy_ = now;
+        if (World* world = o.life_.world)
+            ListWalk::Each(o.components_, o.life_.componentWalks, [&](Behaviour* c) {
+                if (now)
+                    WorldLifecycle::ActivateComponent(*world, *c);
+                else
+                    WorldLifecycle::DeactivateComponent(*world, *c);
+            });
+        return true;
+    });
 }
 
 Behaviour& GameObject::AddComponent(std::unique_ptr<Behaviour> component) {
-    component->gameObject_ = this;
+    WorldLifecycle::Life(*component).gameObject = this;
     Behaviour& ref = *component;
     components_.push_back(std::move(component));
-    if (world_ && dying_) {
+    if (World* world = life_.world; world && life_.dying) {
         Log::Info("{} was added to {} while that is destroyed: it goes with it", ref.Type().name, name_);
-    } else if (world_) {
-        world_->RegisterComponent(ref);
-        if (activeInHierarchy_) world_->ActivateComponent(ref);
+    } else if (world) {
+        WorldLifecycle::RegisterComponent(*world, ref);
+        if (activeInHierarchy_) WorldLifecycle::ActivateComponent(*world, ref);
     }
     return ref;
 }
@@ -151,9 +149,9 @@ void GameObject::AttachTo(GameObject* newParent) {
         Log::Error("cannot move {} under its own descendant {}", name_, newParent->name_);
         return;
     }
-    if (dying_ || (newParent && newParent->dying_)) {
+    if (life_.dying || (newParent && newParent->life_.dying)) {
         Log::Error("cannot move {} under {}: {} is being destroyed", name_,
-                   newParent ? newParent->name_ : "the scene root", dying_ ? name_ : newParent->name_);
+                   newParent ? newParent->name_ : "the scene root", life_.dying ? name_ : newParent->name_);
         return;
     }
     // Take ownership out of the old sibling list.
@@ -184,7 +182,7 @@ GameObject* GameObject::Find(std::string_view path) {
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* root : world->Roots())
-        if (root->name_ == first && !root->destroyed_ && root->activeInHierarchy_) {
+        if (root->name_ == first && !root->life_.destroyed && root->activeInHierarchy_) {
             if (GameObject* found = rest.empty() ? root : root->FindChild(rest)) return found;
         }
     return nullptr;
@@ -223,22 +221,23 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void GameObject::Destroy(GameObject* object) {
-    if (!object || object->destroyed_ || object->dying_) return;
-    if (World* world = object->world_) world->QueueDestroy(*object);
+    if (!object || object->life_.destroyed || object->life_.dying) return;
+    if (World* world = object->life_.world) WorldLifecycle::QueueDestroy(*world, *object);
 }
 
 void GameObject::Destroy(Behaviour* component) {
-    if (!component || component->destroyed_) return;
-    GameObject* object = component->gameObject_;
-    if (object && object->world_ && !object->dying_) object->world_->QueueDestroy(*component);
+    if (!component || component->isDestroyed()) return;
+    GameObject* object = WorldLifecycle::Life(*component).gameObject;
+    if (object && object->life_.world && !object->life_.dying)
+        WorldLifecycle::QueueDestroy(*object->life_.world, *component);
 }
 
 void GameObject::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.root();
-    World* world = root.world_;
+    World* world = root.life_.world;
     Scene* from = root.scene_;
     if (!world || !from || from->persistent) return;
-    if (root.dying_) {
+    if (root.life_.dying) {
         Log::Error("cannot keep {} across scene loads: it is being destroyed", root.name_);
         return;
     }
@@ -316,7 +315,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, GameObject* pare
     auto copy = original.CloneDetached();
     if (parent) {
         GameObject& child = parent->AdoptChild(std::move(copy));
-        if (parent->world_) world->EnterWorld(child);
+        if (parent->life_.world) WorldLifecycle::EnterWorld(*world, child);
         return child;
     }
     Scene* scene = world->ActiveScene() ? world->ActiveScene() : &world->PersistentScene();
@@ -339,7 +338,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, const Vector3& p
     }
     raw->transform().SetPosition(position);
     raw->transform().SetRotation(rotation);
-    if (!parent || parent->world_) world->EnterWorld(*raw);
+    if (!parent || parent->life_.world) WorldLifecycle::EnterWorld(*world, *raw);
     return *raw;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/core/Behaviour.h"
+#include "host/core/ListWalk.h"
 #include "host/core/Object.h"
 #include "host/core/Transform.h"
 
@@ -15,6 +16,14 @@ namespace snowroll {
 
 class World;
 struct Scene;
+
+// What the world keeps of an object while it is part of it.
+struct ObjectLife {
+    World* world = nullptr;  // set while the object is part of the running world
+    bool dying = false;      // its destroy has begun (disabled, destroyed, not yet freed)
+    bool destroyed = false;
+    ListWalk::Count componentWalks;
+};
 
 class GameObject : public Object {
 public:
@@ -50,8 +59,8 @@ public:
     // Finds a descendant by a path of child names joined by '/' (direct children each step).
     GameObject* FindChild(std::string_view path) const;
     Scene* scene() const;
-    World* world() const { return world_; }
-    bool isDestroyed() const { return destroyed_; }
+    World* world() const { return life_.world; }
+    bool isDestroyed() const { return life_.destroyed; }
 
     // ---- components
     template <typename T, typename... Args>
@@ -67,14 +76,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked for.
@@ -126,8 +135,7 @@ public:
     GameObject& AdoptChild(std::unique_ptr<GameObject> child);
 
 private:
-    friend class World;
-    friend class Behaviour;
+    friend class WorldLifecycle;
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -141,19 +149,17 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool destroyed_ = false;
-    bool dying_ = false;  // its destroy has begun (disabled, destroyed, not yet freed)
+    ObjectLife life_;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots; children ask their root
-    World* world_ = nullptr;  // set while the object is part of the running world
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
 };
 
 template <typename T>
 T* Behaviour::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return gameObject().GetComponent<T>();
 }
 
 }  // namespace snowroll

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "host/core/Log.h"
-#include "host/core/World.h"
+#include "host/core/WorldInternal.h"
 
 namespace snowroll {
 
@@ -43,7 +43,7 @@ void wait::WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* state = h.promise().state;
     assert(state && "a routine must be started with StartRoutine before it waits");
     state->current = h;
-    World::Current()->SuspendRoutine(*state, kind, seconds, std::move(until));
+    WorldLifecycle::SuspendRoutine(*World::Current(), *state, kind, seconds, std::move(until));
 }
 
 }  // namespace snowroll

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/core/GameObject.h"
-#include "host/core/World.h"
+#include "host/core/WorldInternal.h"
 
 namespace snowroll {
 
@@ -85,11 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::NoteMoved() {
-    if (movedNoted_) return;
-    World* world = owner_->world();
-    if (!world || !world->tracksMovedTransforms()) return;
-    movedNoted_ = true;
-    world->NoteMovedTransform(*this);
+    if (!movedNoted_) WorldLifecycle::NoteMoved(*this);
 }
 
 }  // namespace snowroll

@@ -75,12 +75,12 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
     // Tells the world, once until it next hands out its list, that this
-    // transform's placement or parent changed (see World::TakeMovedTransforms).
+    // transform's placement or parent changed (see WorldLifecycle::TakeMovedTransforms).
     void NoteMoved();
 
 private:
-    friend class World;
-    bool movedNoted_ = false;
+    friend class WorldLifecycle;
+    bool movedNoted_ = false;  // on the world's list of moved transforms
     GameObject* owner_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

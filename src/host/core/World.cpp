@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "host/core/Log.h"
+#include "host/core/WorldInternal.h"
 
 namespace snowroll {
 namespace {
@@ -13,27 +14,9 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
-template <typename F>
-void ForEachObject(GameObject& object, F&& f) {
-    f(object);
-    std::vector<GameObject*> kids;
-    for (const auto& child : object.children()) kids.push_back(child.get());
-    for (GameObject* child : kids) ForEachObject(*child, f);
-}
-
-// Every object of the trees, each parent before its children, without recursion.
-std::vector<GameObject*> Flatten(const std::vector<GameObject*>& trees) {
-    std::vector<GameObject*> out;
-    std::vector<GameObject*> stack(trees.rbegin(), trees.rend());
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
-        out.push_back(object);
-        const auto& children = object->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
-    }
-    return out;
-}
+BehaviourLife& LifeOf(Behaviour& component) { return WorldLifecycle::Life(component); }
+ObjectLife& LifeOf(GameObject& object) { return WorldLifecycle::Life(object); }
+const ObjectLife& LifeOf(const GameObject& object) { return WorldLifecycle::Life(object); }
 
 }  // namespace
 
@@ -120,26 +103,24 @@ void World::UnloadScenes(const std::vector<Scene*>& scenes) {
 }
 
 GameObject& World::AddRoot(Scene& scene, std::unique_ptr<GameObject> root) {
-    root->parent_ = nullptr;
-    root->scene_ = &scene;
-    root->activeInHierarchy_ = root->activeSelf_;
+    WorldLifecycle::PlaceAsRoot(*root, scene);
     GameObject& ref = *root;
     scene.roots.push_back(std::move(root));
-    EnterWorld(ref);
+    EnterWorld({&ref});
     return ref;
 }
 
-void World::EnterWorld(GameObject& object) { EnterWorld(std::vector<GameObject*>{&object}); }
-
 bool World::CanJoin(const GameObject& object) const {
-    if (const GameObject* parent = object.parent_) {
-        if (parent->world_ == this && !parent->dying_) return true;
-        Log::Info("object {} was made under {} while that is destroyed: it goes with it", object.name_, parent->name_);
+    if (const GameObject* parent = object.parent()) {
+        if (LifeOf(*parent).world == this && !LifeOf(*parent).dying) return true;
+        Log::Info("object {} was made under {} while that is destroyed: it goes with it", object.name(),
+                  parent->name());
         return false;
     }
-    if (object.scene_ && !object.scene_->closing) return true;
-    Log::Info("object {} was made in scene {} while that closes: it goes with it", object.name_,
-              object.scene_ ? object.scene_->name : std::string("?"));
+    const Scene* scene = object.scene();
+    if (scene && !scene->closing) return true;
+    Log::Info("object {} was made in scene {} while that closes: it goes with it", object.name(),
+              scene ? scene->name : std::string("?"));
     return false;
 }
 
@@ -150,26 +131,25 @@ void World::EnterWorld(const std::vector<GameObject*>& candidates) {
         if (CanJoin(*object)) objects.push_back(object);
     // First every object joins (so Awake can find the others), then each is
     // created and enabled, parent before child.
-    for (GameObject* object : objects)
-        ForEachObject(*object, [&](GameObject& o) {
-            o.world_ = this;
-            o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
-            for (auto& c : o.components_) RegisterComponent(*c);
-        });
-    for (GameObject* object : objects)
-        ForEachObject(*object, [&](GameObject& o) {
-            if (!o.activeInHierarchy_ || o.destroyed_ || o.world_ != this) return;
-            std::vector<Behaviour*> snapshot;
-            for (auto& c : o.components_) snapshot.push_back(c.get());
-            for (Behaviour* c : snapshot) ActivateComponent(*c);
-        });
+    WalkTrees(objects, [&](GameObject& o) {
+        LifeOf(o).world = this;
+        WorldLifecycle::SettleActive(o);
+        for (const auto& c : o.components()) RegisterComponent(*c);
+        return true;
+    });
+    WalkTrees(objects, [&](GameObject& o) {
+        ObjectLife& life = LifeOf(o);
+        if (!o.activeInHierarchy() || life.destroyed || life.world != this) return true;
+        ListWalk::Each(WorldLifecycle::Components(o), life.componentWalks,
+                       [&](Behaviour* c) { ActivateComponent(*c); });
+        return true;
+    });
 }
 
 void World::AddRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots) {
     std::vector<GameObject*> joined;
     for (auto& root : roots) {
-        root->parent_ = nullptr;
-        root->scene_ = &scene;
+        WorldLifecycle::PlaceAsRoot(*root, scene);
         joined.push_back(root.get());
         scene.roots.push_back(std::move(root));
     }
@@ -179,37 +159,61 @@ void World::AddRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> root
 // ---- components -----------------------------------------------------------
 
 void World::RegisterComponent(Behaviour& component) {
-    if (behaviourSlots_.count(&component)) return;
-    behaviourSlots_[&component] = behaviours_.size();
+    BehaviourLife& life = LifeOf(component);
+    if (life.slot != BehaviourLife::kNoSlot) return;
+    life.slot = behaviours_.size();
     behaviours_.push_back(&component);
+    ++behaviourCount_;
+}
+
+void World::Unregister(Behaviour& component) {
+    BehaviourLife& life = LifeOf(component);
+    if (life.slot == BehaviourLife::kNoSlot) return;
+    behaviours_[life.slot] = nullptr;
+    life.slot = BehaviourLife::kNoSlot;
+    --behaviourCount_;
+    behavioursDirty_ = true;
 }
 
 void World::ActivateComponent(Behaviour& c) {
-    if (c.destroyed_ || c.gameObject_->dying_ || !c.gameObject_->activeInHierarchy_) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
+    BehaviourLife& life = LifeOf(c);
+    GameObject& object = *life.gameObject;
+    if (life.destroyed || LifeOf(object).dying || !object.activeInHierarchy()) return;
+    if (!life.awoken) {
+        life.awoken = true;
         c.Awake();
     }
-    if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_) {
-        c.enableCalled_ = true;
+    if (c.enabled() && !life.enableCalled && !life.destroyed && object.activeInHierarchy()) {
+        life.enableCalled = true;
         c.OnEnable();
     }
 }
 
 void World::DeactivateComponent(Behaviour& c) {
-    if (c.enableCalled_) {
-        c.enableCalled_ = false;
+    BehaviourLife& life = LifeOf(c);
+    if (life.enableCalled) {
+        life.enableCalled = false;
         c.OnDisable();
     }
     // Routines belong to active objects only; a disabled component keeps its own.
-    if (!c.gameObject_->activeInHierarchy_) StopRoutinesOf(c);
+    if (!life.gameObject->activeInHierarchy()) StopRoutinesOf(c);
 }
 
-size_t World::BehaviourCount() const { return behaviourSlots_.size(); }
+size_t World::BehaviourCount() const { return behaviourCount_; }
 
-std::vector<Ref<Transform>> World::TakeMovedTransforms() {
+// ---- moved transforms -------------------------------------------------------
+
+void WorldLifecycle::NoteMoved(Transform& transform) {
+    if (transform.movedNoted_) return;
+    World* world = transform.gameObject().world();
+    if (!world || !world->trackMovedTransforms_) return;
+    transform.movedNoted_ = true;
+    world->movedTransforms_.emplace_back(&transform);
+}
+
+std::vector<Ref<Transform>> WorldLifecycle::TakeMovedTransforms(World& world) {
     std::vector<Ref<Transform>> moved;
-    moved.swap(movedTransforms_);
+    moved.swap(world.movedTransforms_);
     for (const auto& ref : moved)
         if (Transform* t = ref.Get()) t->movedNoted_ = false;
     return moved;
@@ -222,22 +226,21 @@ void World::QueueDestroy(GameObject& object) { pendingObjectDestroys_.emplace_ba
 void World::QueueDestroy(Behaviour& component) { pendingComponentDestroys_.emplace_back(&component); }
 
 void World::DestroyNow(Behaviour& c) {
-    if (c.destroyed_ || c.gameObject_->dying_) return;
-    if (c.enableCalled_) {
-        c.enableCalled_ = false;
+    BehaviourLife& life = LifeOf(c);
+    GameObject& object = *life.gameObject;
+    if (life.destroyed || LifeOf(object).dying) return;
+    if (life.enableCalled) {
+        life.enableCalled = false;
         c.OnDisable();
     }
     StopRoutinesOf(c);
     CancelInvokes(c);
-    c.destroyed_ = true;
-    if (c.awoken_) c.OnDestroy();
+    life.destroyed = true;
+    if (life.awoken) c.OnDestroy();
     StopRoutinesOf(c);  // any that others started with its code meanwhile
-    if (auto it = behaviourSlots_.find(&c); it != behaviourSlots_.end()) {
-        behaviours_[it->second] = nullptr;
-        behaviourSlots_.erase(it);
-        behavioursDirty_ = true;
-    }
-    auto& list = c.gameObject_->components_;
+    Unregister(c);
+    assert(!LifeOf(object).componentWalks.blocked() && "components leave their object only between walks");
+    auto& list = WorldLifecycle::Components(object);
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
 }
@@ -247,22 +250,24 @@ void World::DetachForDestroy(const std::vector<GameObject*>& trees) {
     destroying_ = true;
     // The trees and their components are fixed now; the callbacks below walk
     // these lists, never the live ones they may add to.
-    const std::vector<GameObject*> objects = Flatten(trees);
+    std::vector<GameObject*> objects;
     std::vector<Behaviour*> components;
     std::vector<size_t> firstComponent;
-    for (GameObject* o : objects) {
-        o->dying_ = true;
+    WalkTrees(trees, [&](GameObject& o) {
+        LifeOf(o).dying = true;
+        objects.push_back(&o);
         firstComponent.push_back(components.size());
-        for (const auto& c : o->components_) components.push_back(c.get());
-    }
+        for (const auto& c : o.components()) components.push_back(c.get());
+        return true;
+    });
     firstComponent.push_back(components.size());
     const std::unordered_set<const Behaviour*> going(components.begin(), components.end());
     const auto isGoing = [&](const Behaviour* b) { return going.count(b) != 0; };
 
     // 1. Disabled; their routines and delayed calls end.
     for (Behaviour* c : components)
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
+        if (BehaviourLife& life = LifeOf(*c); life.enableCalled) {
+            life.enableCalled = false;
             c->OnDisable();
         }
     StopRoutinesWhere(isGoing);
@@ -271,30 +276,26 @@ void World::DetachForDestroy(const std::vector<GameObject*>& trees) {
 
     // 2. Destroyed, parent before child.
     for (size_t i = 0; i < objects.size(); ++i) {
-        objects[i]->destroyed_ = true;
+        LifeOf(*objects[i]).destroyed = true;
         for (size_t k = firstComponent[i]; k < firstComponent[i + 1]; ++k) {
-            Behaviour* c = components[k];
-            c->destroyed_ = true;
-            if (c->awoken_) c->OnDestroy();
+            BehaviourLife& life = LifeOf(*components[k]);
+            life.destroyed = true;
+            if (life.awoken) components[k]->OnDestroy();
         }
     }
     StopRoutinesWhere(isGoing);  // any that others started with their code meanwhile
 
     // 3. Out of the world.
-    for (Behaviour* c : components)
-        if (auto it = behaviourSlots_.find(c); it != behaviourSlots_.end()) {
-            behaviours_[it->second] = nullptr;
-            behaviourSlots_.erase(it);
-            behavioursDirty_ = true;
-        }
-    for (GameObject* o : objects) o->world_ = nullptr;
+    for (Behaviour* c : components) Unregister(*c);
+    for (GameObject* o : objects) LifeOf(*o).world = nullptr;
     destroying_ = false;
 }
 
 void World::DestroyNow(GameObject& object) {
-    if (object.dying_ || (object.world_ == nullptr && object.destroyed_)) return;
+    const ObjectLife& life = LifeOf(object);
+    if (life.dying || (life.world == nullptr && life.destroyed)) return;
     DetachForDestroy({&object});
-    auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots;
+    auto& list = WorldLifecycle::OwningList(object);
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != list.end()) list.erase(it);  // frees the tree
 }
@@ -309,7 +310,7 @@ void World::FlushDestroys() {
         auto objects = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();
         for (auto& ref : objects)
-            if (GameObject* o = ref.Get(); o && o->world_) DestroyNow(*o);
+            if (GameObject* o = ref.Get(); o && o->world()) DestroyNow(*o);
     }
 }
 
@@ -388,12 +389,14 @@ void World::StopRoutinesOf(const Behaviour& owner) {
 template <typename Going>
 void World::StopRoutinesWhere(const Going& going) {
     std::vector<Routine::Handle> chain;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.finished) continue;
+    // Ending a routine frees its frames, and so their locals: reach routines
+    // started meanwhile too.
+    ListWalk::EachAsItGrows(routines_, routineWalks_, [&](RoutineState* routine) {
+        RoutineState& state = *routine;
+        if (state.finished) return;
         if (going(state.owner)) {
             StopRoutine(RoutineHandle{state.id});
-            continue;
+            return;
         }
         // The outermost frame of the going behaviours' code, if any runs in this routine.
         chain.clear();
@@ -401,14 +404,14 @@ void World::StopRoutinesWhere(const Going& going) {
         Routine::Handle frame;
         for (auto it = chain.rbegin(); it != chain.rend() && !frame; ++it)
             if (*it == state.cutAt || (it->promise().owner && going(it->promise().owner))) frame = *it;
-        if (!frame || frame == state.cutAt) continue;
+        if (!frame || frame == state.cutAt) return;
         if (frame == state.root)
             StopRoutine(RoutineHandle{state.id});
         else if (state.running)
             state.cutAt = frame;  // that code is running now: it ends at the routine's next wait
         else
             Cut(state, frame);
-    }
+    });
 }
 
 void World::Cut(RoutineState& state, Routine::Handle frame) {
@@ -429,10 +432,9 @@ size_t World::RunningRoutineCount() const { return routinesById_.size(); }
 
 void World::ResumeRoutines(WaitKind phase) {
     const uint64_t frame = static_cast<uint64_t>(clock_.frameCount);
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.finished || state.running) continue;
+    ListWalk::Each(routines_, routineWalks_, [&](RoutineState* routine) {
+        RoutineState& state = *routine;
+        if (state.finished || state.running) return;
         const WaitKind kind = state.kind;
         bool due = false;
         switch (phase) {
@@ -455,7 +457,7 @@ void World::ResumeRoutines(WaitKind phase) {
         }
         // A condition may have stopped this very routine, or ended what it awaited.
         if (due && !state.finished && state.kind == kind) Resume(state);
-    }
+    });
 }
 
 // ---- delayed calls ----------------------------------------------------------
@@ -477,35 +479,45 @@ bool World::IsInvoking(const Behaviour& owner, std::string_view method) const {
 }
 
 void World::RunDelayedCalls() {
-    const size_t count = delayedCalls_.size();
-    for (size_t i = 0; i < count; ++i) {
-        DelayedCall call = delayedCalls_[i];
-        if (call.cancelled || call.serial >= clock_.frameCount || clock_.time + kTimeEpsilon < call.due) continue;
-        delayedCalls_[i].cancelled = true;
+    ListWalk::Each(delayedCalls_, delayedCallWalks_, [&](DelayedCall& entry) {
+        if (entry.cancelled || entry.serial >= clock_.frameCount || clock_.time + kTimeEpsilon < entry.due) return;
+        entry.cancelled = true;
+        const DelayedCall call = entry;  // the call may add to the list, which moves its entries
         call.method->call(*call.owner, MethodArg{});
-    }
+    });
 }
 
 // ---- the frame ----------------------------------------------------------------
 
 void World::RunStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
+    // A Start may make behaviours whose Start is due before the same frame's updates.
+    ListWalk::EachAsItGrows(behaviours_, behaviourWalks_, [](Behaviour* b) {
+        if (!b) return;
+        BehaviourLife& life = LifeOf(*b);
+        if (!life.started && b->isActiveAndEnabled()) {
+            life.started = true;
             b->Start();
         }
-    }
+    });
+}
+
+void World::ForEachStartedBehaviour(void (Behaviour::*hook)()) {
+    ListWalk::Each(behaviours_, behaviourWalks_, [hook](Behaviour* b) {
+        if (b && LifeOf(*b).started && b->isActiveAndEnabled()) (b->*hook)();
+    });
+}
+
+template <typename... Args>
+void World::ForEachSystem(void (WorldSystem::*hook)(Args...), Args... args) {
+    ListWalk::EachAsItGrows(systemOrder_, systemWalks_, [&](WorldSystem* system) { (system->*hook)(args...); });
 }
 
 void World::RunPhysicsStep() {
     clock_.inPhysicsStep = true;
     clock_.fixedTime += Clock::kFixedDeltaTime;
     RunStarts();
-    const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(Clock::kFixedDeltaTime);
+    ForEachStartedBehaviour(&Behaviour::FixedUpdate);
+    ForEachSystem(&WorldSystem::PhysicsStep, Clock::kFixedDeltaTime);
     ++clock_.physicsSteps;
     ResumeRoutines(WaitKind::PhysicsStep);
     clock_.inPhysicsStep = false;
@@ -531,7 +543,7 @@ void World::Tick(float realDeltaSeconds) {
     const float scaled = clock_.unscaledDeltaTime * clock_.timeScale;
     clock_.deltaTime = scaled > Clock::kMaxDeltaTime ? Clock::kMaxDeltaTime : scaled;
     clock_.time += clock_.deltaTime;
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
+    ForEachSystem(&WorldSystem::BeginFrame);
 
     // 2. Physics steps.
     clock_.accumulator += clock_.deltaTime;
@@ -542,28 +554,20 @@ void World::Tick(float realDeltaSeconds) {
     if (clock_.accumulator < 0) clock_.accumulator = 0;
 
     // 3. Input.
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SamplePointer();
+    ForEachSystem(&WorldSystem::SamplePointer);
 
     // 4. Frame updates, routines, delayed calls, tweens.
     RunStarts();
-    {
-        const size_t count = behaviours_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->Update();
-    }
+    ForEachStartedBehaviour(&Behaviour::Update);
     ResumeRoutines(WaitKind::Frame);
     RunDelayedCalls();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterUpdate();
+    ForEachSystem(&WorldSystem::AfterUpdate);
 
     // 5. Late updates.
-    {
-        const size_t count = behaviours_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    ForEachStartedBehaviour(&Behaviour::LateUpdate);
 
     // 6. Render.
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
+    ForEachSystem(&WorldSystem::Render);
 
     // 7. End of frame.
     ++endOfFrameSerial_;
@@ -575,15 +579,13 @@ void World::Tick(float realDeltaSeconds) {
 }
 
 void World::Compact() {
-    routines_.erase(
-        std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->finished && !s->running; }),
-        routines_.end());
-    delayedCalls_.erase(
-        std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& c) { return c.cancelled; }),
-        delayedCalls_.end());
+    // The empty places close here, where no walk is under way.
+    assert(!behaviourWalks_.blocked() && !routineWalks_.blocked() && !delayedCallWalks_.blocked());
+    std::erase_if(routines_, [](const auto& s) { return s->finished && !s->running; });
+    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return c.cancelled; });
     if (behavioursDirty_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviourSlots_[behaviours_[i]] = i;
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) LifeOf(*behaviours_[i]).slot = i;
         behavioursDirty_ = false;
     }
 }

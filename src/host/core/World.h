@@ -20,6 +20,7 @@
 // what OnDisable or OnDestroy creates in it, or adds to it, never comes to life
 // and is freed with it; nothing is moved into or out of it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "host/core/GameObject.h"
+#include "host/core/ListWalk.h"
 #include "host/core/Routine.h"
 
 namespace snowroll {
@@ -65,19 +67,7 @@ struct Clock {
     double accumulator = 0;
 };
 
-struct RoutineState {
-    uint64_t id = 0;
-    Behaviour* owner = nullptr;
-    Routine::Handle root;
-    Routine::Handle current;  // the innermost frame: the one running or waiting
-    Routine::Handle cutAt;    // an awaited frame to end once this routine next waits
-    WaitKind kind = WaitKind::None;
-    double wakeTime = 0;
-    uint64_t serial = 0;
-    std::function<bool()> until;
-    bool running = false;
-    bool finished = false;
-};
+struct RoutineState;
 
 class World {
 public:
@@ -133,53 +123,53 @@ public:
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // ---- routines and delayed calls (through Behaviour)
+    // ---- lookup
+    bool IsRunning(RoutineHandle handle) const;
+    // How many routines run and how many behaviours are registered (for checks and traces).
+    size_t RunningRoutineCount() const;
+    size_t BehaviourCount() const;
+
+private:
+    // The plumbing that objects and behaviours reach through WorldLifecycle
+    // (host/core/WorldInternal.h).
+    friend class WorldLifecycle;
+
+    // ---- objects and components
+    void EnterWorld(const std::vector<GameObject*>& objects);
+    bool CanJoin(const GameObject& object) const;
+    void RegisterComponent(Behaviour& component);
+    void Unregister(Behaviour& component);
+    void ActivateComponent(Behaviour& component);
+    void DeactivateComponent(Behaviour& component);
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Behaviour& component);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Behaviour& component);
+    void DetachForDestroy(const std::vector<GameObject*>& trees);
+    void FlushDestroys();
+
+    // ---- routines and delayed calls
     RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Behaviour& owner);
-    bool IsRunning(RoutineHandle handle) const;
-    size_t RunningRoutineCount() const;
+    template <typename Going>
+    void StopRoutinesWhere(const Going& going);
     void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds, std::function<bool()> until);
-
+    void Resume(RoutineState& state);
+    void Cut(RoutineState& state, Routine::Handle frame);
+    void ResumeRoutines(WaitKind phase);
     void Invoke(Behaviour& owner, const MethodInfo& method, float seconds);
     void CancelInvokes(const Behaviour& owner, std::string_view method = {});
     bool IsInvoking(const Behaviour& owner, std::string_view method) const;
+    void RunDelayedCalls();
 
-    // ---- object lifecycle (through GameObject)
-    void QueueDestroy(GameObject& object);
-    void QueueDestroy(Behaviour& component);
-    void EnterWorld(GameObject& object);
-    void EnterWorld(const std::vector<GameObject*>& objects);
-    void RegisterComponent(Behaviour& component);
-    void ActivateComponent(Behaviour& component);
-    void DeactivateComponent(Behaviour& component);
-    void DestroyNow(GameObject& object);
-    void DestroyNow(Behaviour& component);
-    // Runs every due deferred destroy now (the end-of-frame step; tests call it too).
-    void FlushDestroys();
-
-    size_t BehaviourCount() const;
-
-    // ---- moved transforms, for systems that mirror placements (physics)
-    void TrackMovedTransforms() { trackMovedTransforms_ = true; }
-    bool tracksMovedTransforms() const { return trackMovedTransforms_; }
-    void NoteMovedTransform(Transform& transform) { movedTransforms_.emplace_back(&transform); }
-    // The transforms whose own placement or parent changed since the last call
-    // (a moved parent stands for its whole subtree), each once.
-    std::vector<Ref<Transform>> TakeMovedTransforms();
-
-private:
+    // ---- the frame
     void RunStarts();
     void RunPhysicsStep();
-    void ResumeRoutines(WaitKind phase);
-    void Resume(RoutineState& state);
-    template <typename Going>
-    void StopRoutinesWhere(const Going& going);
-    void Cut(RoutineState& state, Routine::Handle frame);
-    bool CanJoin(const GameObject& object) const;
-    void RunDelayedCalls();
+    void ForEachStartedBehaviour(void (Behaviour::*hook)());
+    template <typename... Args>
+    void ForEachSystem(void (WorldSystem::*hook)(Args...), Args... args);
     void Compact();
-    void DetachForDestroy(const std::vector<GameObject*>& trees);
 
     struct DelayedCall {
         Behaviour* owner;
@@ -195,15 +185,19 @@ private:
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
 
+    // Each list below is walked under one rule (host/core/ListWalk.h).
     std::vector<Behaviour*> behaviours_;  // in creation order; freed slots are null until compacted
-    std::unordered_map<const Behaviour*, size_t> behaviourSlots_;
+    ListWalk::Count behaviourWalks_;
+    size_t behaviourCount_ = 0;
     bool behavioursDirty_ = false;
 
-    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> routines_;  // finished ones stay until compacted
+    ListWalk::Count routineWalks_;
     std::unordered_map<uint64_t, RoutineState*> routinesById_;
     uint64_t nextRoutineId_ = 1;
     uint64_t endOfFrameSerial_ = 0;
-    std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedCall> delayedCalls_;  // cancelled ones stay until compacted
+    ListWalk::Count delayedCallWalks_;
 
     bool destroying_ = false;  // a tree's destroy is under way
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
@@ -213,7 +207,8 @@ private:
     std::vector<Ref<Transform>> movedTransforms_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
-    std::vector<WorldSystem*> systemOrder_;  // walked by index: a hook may create another system
+    std::vector<WorldSystem*> systemOrder_;  // a hook may create another system
+    ListWalk::Count systemWalks_;
 };
 
 // The clock as gameplay code reads it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "host/canvas/CanvasLayout.h"
@@ -43,6 +44,7 @@ public:
         size_ = glGetUniformLocation(ui, "uSize");
         radius_ = glGetUniformLocation(ui, "uRadius");
         fill_ = glGetUniformLocation(ui, "uFill");
+        outline_ = glGetUniformLocation(ui, "uOutline");
         glBindVertexArray(state.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, state.uiVbo);
         glActiveTexture(GL_TEXTURE0);
@@ -88,8 +90,8 @@ private:
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
 
-    void TextQuad(const Rect& r, const Color& c, GLuint texture) {
-        // Text textures are stored top row first.
+    // Text textures are stored top row first; an outlined one holds its ring.
+    void TextQuad(const Rect& r, const Color& c, GLuint texture, const Color& outline) {
         const UiVertex v[6] = {{{r.x, r.y}, {0, 1}},
                                {{r.x + r.width, r.y}, {1, 1}},
                                {{r.x + r.width, r.y + r.height}, {1, 0}},
@@ -97,6 +99,7 @@ private:
                                {{r.x + r.width, r.y + r.height}, {1, 0}},
                                {{r.x, r.y + r.height}, {0, 0}}};
         glUniform4f(color_, c.r, c.g, c.b, c.a);
+        glUniform4f(outline_, outline.r, outline.g, outline.b, outline.a);
         glUniform1i(shape_, static_cast<int>(Shape::Text));
         glUniform2f(fill_, 0, 1);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -107,13 +110,17 @@ private:
     void Label(const CanvasElement& element, const Text& text) {
         const int pixels = static_cast<int>(static_cast<float>(text.fontSize) * element.pixelScale + 0.5f);
         const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-        const TextTexture& t = state_.text.Get(text.text, pixels, static_cast<int>(element.screen.width), column);
+        // The outline's width follows the letters' size; the letters, not their ring, are lined up.
+        const int ring = text.outlineColor.a > 0 ? std::max(2, static_cast<int>(std::lround(pixels * 0.07f))) : 0;
+        const TextTexture& t = state_.text.Get(text.text, pixels, static_cast<int>(element.screen.width), column, ring);
         if (!t.texture) return;
         const Rect& r = element.screen;
-        const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+        const float border = static_cast<float>(ring);
+        const float w = static_cast<float>(t.width) - 2 * border, h = static_cast<float>(t.height) - 2 * border;
         const float x = column == 0 ? r.x : (column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w);
         const float y = row == 0 ? r.y + r.height - h : (row == 1 ? r.y + (r.height - h) / 2 : r.y);
-        TextQuad({std::floor(x), std::floor(y), w, h}, text.color, t.texture);
+        TextQuad({std::floor(x) - border, std::floor(y) - border, w + 2 * border, h + 2 * border}, text.color,
+                 t.texture, text.outlineColor);
     }
 
     // A blinking bar after the text being typed.
@@ -132,7 +139,7 @@ private:
     }
 
     RendererState& state_;
-    GLint color_, shape_, size_, radius_, fill_;
+    GLint color_, shape_, size_, radius_, fill_, outline_;
 };
 
 }  // namespace

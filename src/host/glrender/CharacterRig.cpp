@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/anim/Outfit.h"
+#include "host/core/GameObject.h"
+
 namespace snowroll::gl {
 namespace {
 
@@ -78,6 +81,14 @@ glm::mat4 Limb(Vector3 pivot, float pitchDegrees, float spreadDegrees, float len
 }
 
 }  // namespace
+
+RigDress DressOf(const Behaviour& animator) {
+    const Outfit* outfit = animator.GetComponent<Outfit>();
+    if (outfit && !outfit->enabled()) outfit = nullptr;
+    const Outfit plain;
+    const Outfit& worn = outfit ? *outfit : plain;
+    return {glm::translate(animator.transform().localToWorldMatrix(), worn.footOffset), worn.color};
+}
 
 RigState StateOf(const Animator& animator) {
     RigState state;

@@ -5,7 +5,8 @@
 // weight, "Fall", "Win" and the "DanceNumber" dances, and the spine as the
 // inverse-kinematics pass set it; or from a clip player's clip, by the words
 // in its name ("WIN", "FALL", "WALK", "REST"). The rig stands on its origin
-// (feet at y = 0), 1.8 units tall, facing +Z.
+// (feet at y = 0), 1.8 units tall, facing +Z; an Outfit on the animator's
+// object gives its colour and moves its feet.
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,14 @@ struct RigState {
 
 RigState StateOf(const Animator& animator);
 RigState StateOf(const Animation& clips);
+
+// Where a character stands (its object's transform, moved by the Outfit's
+// foot offset) and the colour it wears (the Outfit's, else a default outfit's).
+struct RigDress {
+    glm::mat4 toWorld;
+    Color outfit;
+};
+RigDress DressOf(const Behaviour& animator);
 
 // `seconds` is the animation clock (scaled time times the playback speed).
 std::vector<RigPart> PoseCharacter(const RigState& state, double seconds);

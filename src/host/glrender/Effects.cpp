@@ -4,11 +4,14 @@
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
 #include "host/glrender/RendererState.h"
+#include "host/glrender/TrailRibbon.h"
 
 namespace snowroll::gl {
 namespace {
 
 constexpr float kTrailStep = 0.25f;  // metres between laid points
+constexpr int kLabelPixels = 64;     // the height labels are drawn at
+constexpr int kLabelOutline = 5;     // pixels of that height
 
 // Confetti colours.
 constexpr Vector4 kConfetti[] = {{0.95f, 0.25f, 0.35f, 1},
@@ -23,6 +26,25 @@ float Jitter(uint32_t& seed) {
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
 }
 
+// Where a trail is laid from: under the middle of what its object shows (the
+// ball, not the holder it hangs from), else under the object itself.
+Vector3 TrailSource(const TrailRenderer& trail) {
+    Vector3 lo(1e9f), hi(-1e9f);
+    bool shown = false;
+    const auto visit = [&](const auto& self, const GameObject& object) -> void {
+        if (!object.activeInHierarchy()) return;
+        if (const auto* mesh = object.GetComponent<MeshRenderer>(); mesh && mesh->isVisible()) {
+            const Bounds b = mesh->bounds();
+            lo = glm::min(lo, b.center - b.extents);
+            hi = glm::max(hi, b.center + b.extents);
+            shown = true;
+        }
+        for (const auto& child : object.children()) self(self, *child);
+    };
+    visit(visit, trail.gameObject());
+    return shown ? (lo + hi) * 0.5f : trail.transform().position();
+}
+
 void UpdateTrail(RendererState& state, TrailState& s) {
     const TrailRenderer& trail = *s.owner.Get();
     const double now = state.frame.time;
@@ -33,38 +55,43 @@ void UpdateTrail(RendererState& state, TrailState& s) {
     while (!s.points.empty() && now - s.points.front().born > trail.time) s.points.pop_front();
     if (!trail.emitting) return;
     // The trail lies on the ground under the ball it follows.
-    const Vector3 at = trail.transform().position();
-    const Vector3 laid(at.x, GroundHeightBelow(state, at) + 0.015f, at.z);
+    const Vector3 at = TrailSource(trail);
+    const TrailPoint laid{{at.x, GroundHeightBelow(state, at) + 0.015f, at.z},
+                          now,
+                          0.5f * trail.width * trail.transform().lossyScale().x};
     // The newest point rides with the ball; it is left behind every step.
     const size_t n = s.points.size();
-    if (n < 2 || glm::distance(s.points[n - 2].position, laid) >= kTrailStep)
-        s.points.push_back({laid, now});
+    if (n < 2 || glm::distance(s.points[n - 2].position, laid.position) >= kTrailStep)
+        s.points.push_back(laid);
     else
-        s.points.back() = {laid, now};
+        s.points.back() = laid;
 }
 
 void AddTrailRibbon(RendererState& state, const TrailState& s) {
     const TrailRenderer& trail = *s.owner.Get();
-    if (s.points.size() < 2) return;
-    const float halfWidth = 0.5f * trail.width * trail.transform().lossyScale().x;
-    const Vector4 head(trail.color.r, trail.color.g, trail.color.b, trail.color.a);
-    const double now = state.frame.time;
-    for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-        const TrailPoint& a = s.points[i];
-        const TrailPoint& b = s.points[i + 1];
-        Vector3 along = b.position - a.position;
-        along.y = 0;
-        if (glm::length(along) < 1e-4f) continue;
-        const Vector3 side = glm::normalize(glm::cross(Vector3(0, 1, 0), along)) * halfWidth;
-        const float fadeA = 1 - static_cast<float>((now - a.born) / trail.time);
-        const float fadeB = 1 - static_cast<float>((now - b.born) / trail.time);
-        const Vector3 corners[4] = {a.position - side, a.position + side, b.position + side, b.position - side};
-        // Two triangles with the fade of each end, soft at the sides.
-        const Vector2 uv[4] = {{0, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}};
-        const float fades[4] = {fadeA, fadeA, fadeB, fadeB};
-        for (int k : {0, 1, 2, 0, 2, 3})
-            state.sprites.push_back({corners[k], uv[k], Vector4(Vector3(head), head.a * std::max(fades[k], 0.0f))});
+    if (s.points.size() < 2 || trail.time <= 0) return;
+    std::vector<RibbonSample> samples;
+    samples.reserve(s.points.size());
+    for (const TrailPoint& p : s.points) {
+        const float fade = 1 - static_cast<float>((state.frame.time - p.born) / trail.time);
+        samples.push_back({p.position, p.halfWidth, trail.color.a * std::max(fade, 0.0f)});
     }
+    // Both ends soften over one width, so neither stops in a hard line.
+    for (int pass = 0; pass < 2; ++pass) {
+        float run = 0;
+        for (size_t k = 0; k < samples.size(); ++k) {
+            const size_t i = pass == 0 ? k : samples.size() - 1 - k;
+            const size_t before = pass == 0 ? i - 1 : i + 1;
+            if (k > 0) run += glm::distance(samples[i].position, samples[before].position);
+            const float taper = 2 * samples[i].halfWidth;
+            if (run >= taper) break;
+            samples[i].alpha *= taper > 0 ? glm::smoothstep(0.0f, 1.0f, run / taper) : 1.0f;
+        }
+    }
+    // Soft at the sides: the spot picture's middle row, clear at its ends.
+    const Vector3 rgb(trail.color.r, trail.color.g, trail.color.b);
+    for (const RibbonVertex& v : BuildTrailRibbon(samples))
+        state.sprites.push_back({v.position, {v.across, 0.5f}, Vector4(rgb, v.alpha)});
 }
 
 void EmitParticles(ParticleState& s, const ParticleSystem& effect, Vector3 at, int count, uint32_t& seed) {
@@ -148,27 +175,43 @@ void DrawEffects(RendererState& state, const World&) {
 }
 
 void DrawLabels(RendererState& state) {
+    const FrameView& f = state.frame;
+    // Far labels first, so a near one lies over them.
+    std::sort(state.labels.begin(), state.labels.end(), [&](const Label& a, const Label& b) {
+        return glm::distance(Vector3(a.model[3]), f.cameraPosition) >
+               glm::distance(Vector3(b.model[3]), f.cameraPosition);
+    });
+    const GLuint program = state.programs.label;
+    glUseProgram(program);
+    const GLint outline = glGetUniformLocation(program, "uOutline");
     for (const Label& label : state.labels) {
-        const TextTexture& t = state.text.Get(label.text->text, 64);
+        const Color& ring = label.text->outlineColor;
+        const int border = ring.a > 0 ? kLabelOutline : 0;
+        const TextTexture& t = state.text.Get(label.text->text, kLabelPixels, 0, 1, border);
         if (!t.texture) continue;
-        // One line stands 0.5 units tall in the label's space, centred on it.
-        // It reads from whichever side the camera sees (a label turned to look
-        // at the camera shows its back) and never stands on its head.
-        const Vector3 centre(label.model[3]);
+        // One line stands 0.5 units tall in the label's space, centred on it,
+        // its outline round it. It reads from whichever side the camera sees (a
+        // label turned to look at the camera shows its back) and never stands
+        // on its head.
+        const Vector3 anchor(label.model[3]);
         Vector3 right(label.model[0]), up(label.model[1]);
         const Vector3 forward(label.model[2]);
-        if (glm::dot(forward, state.frame.cameraPosition - centre) > 0) right = -right;
-        if (glm::dot(up, state.frame.cameraUp) < 0) {
+        if (glm::dot(forward, f.cameraPosition - anchor) > 0) right = -right;
+        if (glm::dot(up, f.cameraUp) < 0) {
             up = -up;
             right = -right;
         }
-        const float h = 0.5f, w = h * static_cast<float>(t.width) / static_cast<float>(t.height);
-        const Vector3 x = right * (w / 2), y = up * (h / 2);
+        const float unit = 0.5f * glm::length(up) / static_cast<float>(t.height - 2 * border);  // per pixel
+        const float w = unit * static_cast<float>(t.width), h = unit * static_cast<float>(t.height);
+        const Vector3 centre =
+            PlaceLabel({f.cameraPosition, f.cameraRight, f.cameraUp}, anchor, {w / 2, h / 2}, label.clearOf);
+        const Vector3 x = glm::normalize(right) * (w / 2), y = glm::normalize(up) * (h / 2);
         const Vector3 corners[4] = {centre - x - y, centre + x - y, centre + x + y, centre - x + y};
         const Color& c = label.text->color;
         const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k : {0, 1, 2, 0, 2, 3}) state.sprites.push_back({corners[k], uv[k], {c.r, c.g, c.b, c.a}});
-        DrawSprites(state, t.texture);
+        glUniform4f(outline, ring.r, ring.g, ring.b, ring.a);
+        FlushSprites(state, t.texture);
     }
 }
 

@@ -15,7 +15,6 @@
 #include "host/glrender/CharacterRig.h"
 #include "host/glrender/RendererState.h"
 #include "host/glrender/Shaders.h"
-#include "host/physics/CharacterController.h"
 #include "host/render/Camera.h"
 #include "host/render/RenderSettings.h"
 
@@ -80,17 +79,6 @@ glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
     return glm::scale(glm::translate(toWorld, center), size);
 }
 
-// Racers without a skin of their own get their team's colour from their root's name.
-Color OutfitColour(const GameObject& object) {
-    const GameObject* root = &object;
-    while (root->parent()) root = root->parent();
-    const std::string& name = root->name();
-    if (name.find("Blue") != std::string::npos) return {0.2f, 0.45f, 0.95f, 1};
-    if (name.find("Green") != std::string::npos) return {0.25f, 0.78f, 0.3f, 1};
-    if (name.find("Yellow") != std::string::npos) return {0.98f, 0.8f, 0.15f, 1};
-    return {0.92f, 0.22f, 0.3f, 1};
-}
-
 class Collector {
 public:
     Collector(RendererState& state) : state_(state) {}
@@ -98,7 +86,6 @@ public:
     void Visit(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         const Behaviour* animator = nullptr;  // an Animator, else a clip player
-        const MeshRenderer* skin = nullptr;
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
@@ -109,10 +96,7 @@ public:
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
             if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                if (animator && !skin)
-                    skin = mesh;
-                else
-                    AddMesh(*mesh);
+                AddMesh(*mesh);
             } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
                 auto& s = state_.trails[trail];
                 if (s.owner.Get() != trail) s = TrailState{trail, {}, trail->clearCount(), 0};
@@ -122,14 +106,37 @@ public:
                 if (s.owner.Get() != effect) s = ParticleState{effect, {}, 0, effect->clearCount(), 0, 0};
                 s.lastSeenFrame = state_.frameNumber;
             } else if (auto* label = dynamic_cast<TextMesh*>(c)) {
-                if (!label->text.empty()) state_.labels.push_back({label, object.transform().localToWorldMatrix()});
+                if (!label->text.empty()) AddLabel(*label);
             }
         }
-        if (animator) AddRig(*animator, skin);
+        if (animator) AddRig(*animator);
         for (const auto& child : object.children()) Visit(*child);
     }
 
 private:
+    void AddLabel(const TextMesh& label) {
+        Label l{&label, label.transform().localToWorldMatrix(), {}};
+        if (const GameObject* keepOff = label.clearOf.Get()) AddSpheres(*keepOff, l.clearOf);
+        state_.labels.push_back(std::move(l));
+    }
+
+    // Spheres around the meshes an object and its children show: a sphere
+    // mesh's own, else the one around the mesh's box.
+    static void AddSpheres(const GameObject& object, std::vector<Sphere>& out) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& component : object.components()) {
+            const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+            if (!mesh || !mesh->isVisible()) continue;
+            const glm::mat4 model = ShapeMatrix(mesh->transform().localToWorldMatrix(), mesh->center, mesh->size);
+            const Vector3 axes(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                               glm::length(Vector3(model[2])));
+            const float radius =
+                mesh->mesh == MeshShape::Sphere ? 0.5f * std::max({axes.x, axes.y, axes.z}) : 0.5f * glm::length(axes);
+            out.push_back({Vector3(model[3]), radius});
+        }
+        for (const auto& child : object.children()) AddSpheres(*child, out);
+    }
+
     void AddMesh(const MeshRenderer& mesh) {
         const glm::mat4 model = ShapeMatrix(mesh.transform().localToWorldMatrix(), mesh.center, mesh.size);
         const Material& m = mesh.material;
@@ -142,15 +149,8 @@ private:
         }
     }
 
-    void AddRig(const Behaviour& animator, const MeshRenderer* skin) {
-        glm::mat4 toWorld = animator.transform().localToWorldMatrix();
-        // A racer's rig stands at the bottom of its character mover's capsule.
-        if (const auto* mover = animator.gameObject().GetComponentInParent<CharacterController>()) {
-            const Transform& body = mover->transform();
-            const float feet = body.TransformPoint(mover->center).y - 0.5f * mover->height * body.lossyScale().y;
-            toWorld[3].y = std::min(toWorld[3].y, feet);
-        }
-        const Color outfit = skin ? skin->material.color : OutfitColour(animator.gameObject());
+    void AddRig(const Behaviour& animator) {
+        const auto [toWorld, outfit] = DressOf(animator);
         const Color dark{outfit.r * 0.35f + 0.05f, outfit.g * 0.35f + 0.05f, outfit.b * 0.35f + 0.08f, outfit.a};
         const Color skinTone{1.0f, 0.84f, 0.7f, 1};
         const auto* controller = dynamic_cast<const Animator*>(&animator);
@@ -174,8 +174,10 @@ private:
         if (!InFrustum(state_.frame, lo, hi)) return;
         const float distance = glm::length((lo + hi) * 0.5f - state_.frame.cameraPosition);
         const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+        // A ball wears its picture, so its rolling shows.
+        const bool worn = shape == MeshShape::Sphere && surface != Surface::Plain;
         (opaque ? state_.opaque : state_.transparent)
-            .push_back({shape, model, color, emission, offset, surface, distance, extent});
+            .push_back({shape, model, color, emission, offset, surface, worn, distance, extent});
     }
 
     RendererState& state_;
@@ -199,10 +201,8 @@ void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vec
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], uv[i], color});
 }
 
-void DrawSprites(RendererState& state, GLuint texture, bool additive) {
+void FlushSprites(RendererState& state, GLuint texture) {
     if (state.sprites.empty()) return;
-    glUseProgram(state.programs.sprite);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(state.spriteVao);
@@ -211,6 +211,13 @@ void DrawSprites(RendererState& state, GLuint texture, bool additive) {
                  state.sprites.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(state.sprites.size()));
     state.sprites.clear();
+}
+
+void DrawSprites(RendererState& state, GLuint texture, bool additive) {
+    if (state.sprites.empty()) return;
+    glUseProgram(state.programs.sprite);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    FlushSprites(state, texture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -229,11 +236,15 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::Init() {
     auto& s = state;
-    s.programs.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
+    s.programs.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment.c_str());
+    s.programs.litWorn = BuildProgram("worn lit", shaders::kLitVertex, shaders::kLitWornFragment.c_str());
     s.programs.sky = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     s.programs.sprite = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+    s.programs.label = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
     s.programs.ui = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
-    if (!s.programs.lit || !s.programs.sky || !s.programs.sprite || !s.programs.ui) return false;
+    if (!s.programs.lit || !s.programs.litWorn || !s.programs.sky || !s.programs.sprite || !s.programs.label ||
+        !s.programs.ui)
+        return false;
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
                             MeshShape::Plane, MeshShape::Quad}) {
@@ -282,7 +293,8 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::Release() {
     auto& s = state;
     if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
-    for (GLuint program : {s.programs.lit, s.programs.sky, s.programs.sprite, s.programs.ui})
+    for (GLuint program :
+         {s.programs.lit, s.programs.litWorn, s.programs.sky, s.programs.sprite, s.programs.label, s.programs.ui})
         if (program) glDeleteProgram(program);
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (auto& mesh : s.coarseMeshes) gl::Release(mesh);
@@ -301,7 +313,7 @@ void Renderer::Impl::SetFrameUniforms() {
     const FrameView& f = state.frame;
     const Vector3 sun = glm::normalize(look.sunDirection);
     const Vector2 fogRange = look.fog ? Vector2(look.fogStartDistance, look.fogEndDistance) : Vector2(1e6f, 2e6f);
-    for (GLuint program : {state.programs.lit, state.programs.sprite}) {
+    for (GLuint program : {state.programs.lit, state.programs.litWorn, state.programs.sprite, state.programs.label}) {
         glUseProgram(program);
         glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(f.viewProjection));
@@ -310,12 +322,13 @@ void Renderer::Impl::SetFrameUniforms() {
         glUniform2fv(glGetUniformLocation(program, "uFogRange"), 1, glm::value_ptr(fogRange));
         glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     }
-    glUseProgram(state.programs.lit);
-    const GLuint lit = state.programs.lit;
-    glUniform3fv(glGetUniformLocation(lit, "uSunDirection"), 1, glm::value_ptr(sun));
-    glUniform3fv(glGetUniformLocation(lit, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
-    glUniform3fv(glGetUniformLocation(lit, "uAmbient"), 1, glm::value_ptr(Rgb(look.ambientLight)));
-    glUniform1i(glGetUniformLocation(lit, "uSurface"), 0);
+    for (GLuint lit : {state.programs.lit, state.programs.litWorn}) {
+        glUseProgram(lit);
+        glUniform3fv(glGetUniformLocation(lit, "uSunDirection"), 1, glm::value_ptr(sun));
+        glUniform3fv(glGetUniformLocation(lit, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
+        glUniform3fv(glGetUniformLocation(lit, "uAmbient"), 1, glm::value_ptr(Rgb(look.ambientLight)));
+        glUniform1i(glGetUniformLocation(lit, "uSurface"), 0);
+    }
 }
 
 void Renderer::Impl::DrawSky() {
@@ -338,24 +351,39 @@ void Renderer::Impl::DrawSky() {
 }
 
 void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
-    const GLuint lit = state.programs.lit;
-    glUseProgram(lit);
-    const GLint model = glGetUniformLocation(lit, "uModel");
-    const GLint normalMatrix = glGetUniformLocation(lit, "uNormalMatrix");
-    const GLint color = glGetUniformLocation(lit, "uColor");
-    const GLint emission = glGetUniformLocation(lit, "uEmission");
-    const GLint offset = glGetUniformLocation(lit, "uSurfaceOffset");
+    // The uniforms of one draw, in the world-mapped or the worn program.
+    struct Lit {
+        GLuint program;
+        GLint model, normalMatrix, color, emission, offset, matte;
+    };
+    const auto locate = [](GLuint program) {
+        return Lit{program,
+                   glGetUniformLocation(program, "uModel"),
+                   glGetUniformLocation(program, "uNormalMatrix"),
+                   glGetUniformLocation(program, "uColor"),
+                   glGetUniformLocation(program, "uEmission"),
+                   glGetUniformLocation(program, "uSurfaceOffset"),
+                   glGetUniformLocation(program, "uMatte")};
+    };
+    const Lit programs[2] = {locate(state.programs.lit), locate(state.programs.litWorn)};
+    int current = -1;
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : draws) {
+        if (current != (d.worn ? 1 : 0)) {
+            current = d.worn ? 1 : 0;
+            glUseProgram(programs[current].program);
+        }
+        const Lit& u = programs[current];
         // Far and small, a coarse mesh looks the same for a fraction of the vertices.
         const bool coarse = d.distance > 30 * d.extent;
         const GpuMesh& mesh = (coarse ? state.coarseMeshes : state.meshes)[static_cast<size_t>(d.shape)];
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform3f(emission, d.emission.r, d.emission.g, d.emission.b);
-        glUniform2f(offset, d.surfaceOffset.x, d.surfaceOffset.y);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform3f(u.emission, d.emission.r, d.emission.g, d.emission.b);
+        glUniform2f(u.offset, d.surfaceOffset.x, d.surfaceOffset.y);
+        glUniform1f(u.matte, IsMatte(d.surface) ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, state.surfaces[static_cast<size_t>(d.surface)]);
         const bool flat = d.shape == MeshShape::Plane || d.shape == MeshShape::Quad;
         if (flat) glDisable(GL_CULL_FACE);
@@ -448,10 +476,10 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     glEnable(GL_CULL_FACE);
     impl_->DrawMeshes(s.transparent);
     glDisable(GL_CULL_FACE);
-    DrawLabels(s);
     glDepthMask(GL_TRUE);
 
     glDisable(GL_DEPTH_TEST);
+    DrawLabels(s);
     DrawCanvas(s, world);
     glDisable(GL_BLEND);
     s.text.EndFrame();

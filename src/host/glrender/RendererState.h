@@ -8,6 +8,7 @@
 
 #include "host/core/Object.h"
 #include "host/glrender/Gl.h"
+#include "host/glrender/LabelPlacement.h"
 #include "host/glrender/SurfaceTextures.h"
 #include "host/glrender/TextTextures.h"
 #include "host/render/MeshRenderer.h"
@@ -38,6 +39,7 @@ struct MeshDraw {
     Color emission;
     Vector2 surfaceOffset;
     Surface surface;
+    bool worn;  // the picture turns with the mesh
     float distance;
     float extent;  // the largest half size, for choosing the tessellation
 };
@@ -55,6 +57,7 @@ struct ShadowCaster {
 struct TrailPoint {
     Vector3 position;
     double born;
+    float halfWidth;  // as wide as the ball was when it passed
 };
 
 struct TrailState {
@@ -81,10 +84,11 @@ struct ParticleState {
 struct Label {
     const TextMesh* text;
     glm::mat4 model;
+    std::vector<Sphere> clearOf;  // around what the label keeps off
 };
 
 struct Programs {
-    GLuint lit = 0, sky = 0, sprite = 0, ui = 0;
+    GLuint lit = 0, litWorn = 0, sky = 0, sprite = 0, label = 0, ui = 0;
 };
 
 struct RendererState {
@@ -115,10 +119,12 @@ float GroundHeightBelow(const RendererState& state, Vector3 point);
 // Adds a flat quad (four corners in order) to the sprite batch.
 void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vector4 color);
 void DrawSprites(RendererState& state, GLuint texture, bool additive = false);
+// Draws the sprite batch with the program in use, and empties it.
+void FlushSprites(RendererState& state, GLuint texture);
 
 // Trails and particles: advances their states and draws them.
 void DrawEffects(RendererState& state, const World& world);
-// The mesh-text labels gathered this frame.
+// The mesh-text labels gathered this frame, over everything drawn so far.
 void DrawLabels(RendererState& state);
 // The interface over everything.
 void DrawCanvas(RendererState& state, const World& world);

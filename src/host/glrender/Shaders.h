@@ -1,19 +1,25 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
 
 namespace snowroll::gl::shaders {
 
 // Lit meshes: sun, hemisphere ambient, a soft highlight, surface picture in
 // world space, emission and distance fog.
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+extern const std::string kLitFragment;
+// The same, the picture worn by the mesh so it turns with it.
+extern const std::string kLitWornFragment;
 // The sky gradient behind everything, from the view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Unlit world-space geometry with vertex colours: trails, particles, shadows, labels.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
-// The interface: pixel rectangles with rounded corners, circles and fills.
+// Mesh-text labels (the sprite vertices), their letters optionally outlined.
+extern const char* const kLabelFragment;
+// The interface: pixel rectangles with rounded corners, circles, fills and
+// text, optionally outlined.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -58,6 +58,13 @@ Vector3 Pixel(Surface surface, int x, int y, int size) {
             const Vector3 shade = glm::mix(Vector3(0.86f, 0.91f, 0.98f), Vector3(1.0f), n);
             return sparkle ? Vector3(1.0f) : shade;
         }
+        case Surface::PackedSnow: {
+            // Lumps of pressed snow, bluish where they dip, with a fine grain.
+            const float lumps = Fractal(x, y, size, 3, 71);
+            const float grain = Fractal(x, y, size, 16, 73);
+            const float t = glm::smoothstep(0.3f, 0.7f, lumps);
+            return glm::mix(Vector3(0.8f, 0.86f, 0.96f), Vector3(1.0f), t) * (0.93f + 0.07f * grain);
+        }
         case Surface::Ice: {
             const float n = Fractal(x, y, size, 3, 23);
             const float crack = std::abs(Fractal(x, y, size, 2, 31) - 0.5f) < 0.012f ? 1.0f : 0.0f;
@@ -89,9 +96,12 @@ Surface SurfaceForMaterial(std::string_view materialName) {
     if (lower.find("lava") != std::string::npos) return Surface::Lava;
     if (lower.find("water") != std::string::npos) return Surface::Water;
     if (lower.find("ice") != std::string::npos) return Surface::Ice;
+    if (lower.find("packed") != std::string::npos) return Surface::PackedSnow;
     if (lower.find("snow") != std::string::npos) return Surface::Snow;
     return Surface::Plain;
 }
+
+bool IsMatte(Surface surface) { return surface == Surface::PackedSnow; }
 
 std::vector<uint8_t> BuildSurface(Surface surface, int size) {
     std::vector<uint8_t> out(static_cast<size_t>(size * size * 4));

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "host/core/Log.h"
+#include "host/glrender/TextOutline.h"
 
 namespace snowroll::gl {
 namespace {
@@ -58,11 +60,13 @@ TTF_Font* TextTextures::Font(int pixelSize) {
     return font;
 }
 
-const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int wrapWidth, int lineAlign) {
+const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int wrapWidth, int lineAlign,
+                                     int outline) {
     static const TextTexture none;
     if (!ready_ || text.empty()) return none;
     pixelSize = pixelSize < 4 ? 4 : (pixelSize > 400 ? 400 : pixelSize);
-    Key key{text, pixelSize, wrapWidth, lineAlign};
+    outline = std::clamp(outline, 0, 64);
+    Key key{text, pixelSize, wrapWidth, lineAlign, outline};
     auto it = textures_.find(key);
     if (it != textures_.end()) {
         it->second.lastUsed = frame_;
@@ -80,14 +84,16 @@ const TextTexture& TextTextures::Get(const std::string& text, int pixelSize, int
                           : TTF_RenderUTF8_Blended(font, text.c_str(), white);
         SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
         if (rgba) {
-            std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w * rgba->h * 4));
+            TextPicture letters{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w * rgba->h * 4))};
             SDL_LockSurface(rgba);
             for (int row = 0; row < rgba->h; ++row)
-                std::memcpy(pixels.data() + static_cast<size_t>(row * rgba->w * 4),
+                std::memcpy(letters.rgba.data() + static_cast<size_t>(row * rgba->w * 4),
                             static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch,
                             static_cast<size_t>(rgba->w * 4));
             SDL_UnlockSurface(rgba);
-            entry.texture = {MakeTexture(rgba->w, rgba->h, pixels, false), rgba->w, rgba->h};
+            const TextPicture picture = RingLetters(letters, outline);
+            entry.texture = {MakeTexture(picture.width, picture.height, picture.rgba, false), picture.width,
+                             picture.height};
         } else {
             Log::Error("render: cannot draw the text \"{}\": {}", text, TTF_GetError());
         }

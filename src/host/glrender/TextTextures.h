@@ -27,16 +27,19 @@ public:
 
     bool ready() const { return ready_; }
     // The text at a pixel size, wrapped at wrapWidth pixels (0: one line), its
-    // lines lined up left, centred or right (0, 1, 2). An empty texture for
-    // empty text or when no font could be opened.
-    const TextTexture& Get(const std::string& text, int pixelSize, int wrapWidth = 0, int lineAlign = 1);
+    // lines lined up left, centred or right (0, 1, 2), ringed by an outline
+    // that many pixels wide (see TextOutline.h; the texture grows by it on
+    // every side). An empty texture for empty text or when no font could be
+    // opened.
+    const TextTexture& Get(const std::string& text, int pixelSize, int wrapWidth = 0, int lineAlign = 1,
+                           int outline = 0);
     // Drops textures that were not asked for in the last few hundred frames.
     void EndFrame();
 
 private:
     TTF_Font* Font(int pixelSize);
 
-    using Key = std::tuple<std::string, int, int, int>;
+    using Key = std::tuple<std::string, int, int, int, int>;
     struct Entry {
         TextTexture texture;
         int lastUsed = 0;

@@ -94,7 +94,7 @@ private:
         mutable bool groundKnown = true;
         mutable bool grounded = false;
     };
-    EngineSlot<MoveState> state_;
+    LiveState<MoveState> state_;
 };
 
 }  // namespace snowroll

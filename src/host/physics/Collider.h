@@ -4,8 +4,8 @@
 // on the behaviours of the collider's own object and of the other collider's
 // object); a solid collider blocks character movers.
 #include "host/core/Behaviour.h"
+#include "host/core/LiveState.h"
 #include "host/core/Math.h"
-#include "host/physics/EngineSlot.h"
 
 namespace snowroll {
 
@@ -78,7 +78,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    EngineSlot<Body*> body_;
+    LiveState<Body*> body_;
 };
 
 class BoxCollider : public Collider {

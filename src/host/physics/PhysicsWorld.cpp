@@ -9,6 +9,7 @@
 
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
+#include "host/core/WorldInternal.h"
 #include "host/physics/CharacterController.h"
 #include "host/physics/ShapeOverlap.h"
 
@@ -151,7 +152,7 @@ bool ChainUnchanged(const Body& body) {
 
 struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) {
-        world.TrackMovedTransforms();
+        WorldLifecycle::TrackMovedTransforms(world);
         // Pairs are looked up per moving collider, never kept by the broadphase.
         broadphase.m_deferedcollide = true;
         for (auto& mask : layerMasks) mask = ~0u;
@@ -263,7 +264,7 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
 
 void PhysicsWorld::Impl::MarkMoved() {
     // A moved transform stands for its whole subtree.
-    for (const auto& ref : world.TakeMovedTransforms()) {
+    for (const auto& ref : WorldLifecycle::TakeMovedTransforms(world)) {
         const Transform* moved = ref.Get();
         if (!moved) continue;
         walk.clear();

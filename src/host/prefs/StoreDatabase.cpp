@@ -15,7 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+// Another process writing a burst of keys holds the write lock again and
+// again, each commit synced to the disk, so a waiting writer may be passed
+// over for seconds on a busy disk: it waits this long before giving up.
+constexpr int kBusyTimeoutMs = 10000;
 constexpr int kBusyRetryMs = 5;
 
 // STRICT with ANY keeps each value's own type (INTEGER, REAL or TEXT) exactly
@@ -129,28 +132,38 @@ Attempt TryOpen(const fs::path& path) {
     // fails its checks must leave untouched.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // The checks and the schema creation are one write transaction: a second
-    // process starting on the same new file waits, then finds the store made.
-    // Taking the write lock writes nothing to the file.
+    // A store already made is checked in a read transaction, which a second
+    // process writing through the log never holds up. Only a new file takes
+    // the write lock, and its checks and the schema creation are then one
+    // transaction: a second process starting on the same new file waits, then
+    // finds the store made. Taking the write lock writes nothing to the file.
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
-    if (const int code = sqlite3_exec(db, readOnly ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        code != SQLITE_OK)
-        return FailWithCode(std::move(attempt), code);
-
-    std::vector<std::string> check;
-    if (const int code = Query(db, "PRAGMA quick_check", check); code != SQLITE_OK)
-        return FailWithCode(std::move(attempt), code);
-    if (check != std::vector<std::string>{"ok"})
-        return Fail(std::move(attempt), Verdict::Damaged, "integrity check: " + OneLine(check));
-
     Layout layout = Layout::Foreign;
-    if (const int code = ReadLayout(db, layout); code != SQLITE_OK) return FailWithCode(std::move(attempt), code);
-    if (layout == Layout::Foreign) return Fail(std::move(attempt), Verdict::Damaged, "not a preference store");
-    if (readOnly) return Fail(std::move(attempt), Verdict::Unavailable, "the file is read-only");
-    if (layout == Layout::Empty && sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Fail(std::move(attempt), Verdict::Unavailable, sqlite3_errmsg(db));
+    for (const char* begin : {"BEGIN", "BEGIN IMMEDIATE"}) {
+        if (const int code = sqlite3_exec(db, begin, nullptr, nullptr, nullptr); code != SQLITE_OK)
+            return FailWithCode(std::move(attempt), code);
+
+        std::vector<std::string> check;
+        if (const int code = Query(db, "PRAGMA quick_check", check); code != SQLITE_OK)
+            return FailWithCode(std::move(attempt), code);
+        if (check != std::vector<std::string>{"ok"})
+            return Fail(std::move(attempt), Verdict::Damaged, "integrity check: " + OneLine(check));
+
+        if (const int code = ReadLayout(db, layout); code != SQLITE_OK) return FailWithCode(std::move(attempt), code);
+        if (layout == Layout::Foreign) return Fail(std::move(attempt), Verdict::Damaged, "not a preference store");
+        if (layout == Layout::Ours) break;
+        if (readOnly) return Fail(std::move(attempt), Verdict::Unavailable, "the file is read-only");
+        if (std::string_view(begin) == "BEGIN IMMEDIATE") {
+            if (sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+                return Fail(std::move(attempt), Verdict::Unavailable, sqlite3_errmsg(db));
+            break;
+        }
+        // Empty: look again under the write lock, as another process may be making it now.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     if (const int code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK)
         return FailWithCode(std::move(attempt), code);
+    if (readOnly) return Fail(std::move(attempt), Verdict::Unavailable, "the file is read-only");
 
     // Each write is its own transaction, committed to the log and synced
     // before it returns.

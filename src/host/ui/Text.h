@@ -1,5 +1,6 @@
 #pragma once
-// A text label of the interface.
+// A text label of the interface. An outline colour with alpha above 0 rings
+// the letters in it, so light text reads on a light background.
 #include <string>
 
 #include "host/core/Behaviour.h"
@@ -24,6 +25,7 @@ class Text : public Behaviour {
 public:
     std::string text;
     Color color;
+    Color outlineColor{0, 0, 0, 0};
     int fontSize = 48;
     TextAnchor alignment = TextAnchor::MiddleCenter;
 };

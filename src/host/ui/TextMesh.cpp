@@ -2,6 +2,9 @@
 
 namespace snowroll {
 
-SNOWROLL_REGISTER(TextMesh, {SNOWROLL_FIELD(TextMesh, text), SNOWROLL_FIELD(TextMesh, color)}, {})
+SNOWROLL_REGISTER(TextMesh,
+                  {SNOWROLL_FIELD(TextMesh, text), SNOWROLL_FIELD(TextMesh, color),
+                   SNOWROLL_FIELD(TextMesh, outlineColor), SNOWROLL_FIELD(TextMesh, clearOf)},
+                  {})
 
 }  // namespace snowroll

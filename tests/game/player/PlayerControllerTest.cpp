@@ -88,19 +88,10 @@ TEST_F(PlayerControllerTest, TheFingerSteersTheRacerAndLiftingItStands) {
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), size);
 }
 
-// A wall on the walls' layer whose face is at x = 5.5.
-void BuildRightWall() {
-    GameObject& wall = GameObject::Create("RightWall");
-    wall.transform().SetPosition({6, 2, 0});
-    auto& box = wall.AddComponent<BoxCollider>();
-    box.size = {1, 6, 400};
-    box.layer = test::kWallLayer;
-}
-
 // Steering at 45 degrees into the wall: the growing ball never reaches into
 // it, and racer and ball slide on along it.
 TEST_F(PlayerControllerTest, SteeredIntoAWallTheBallSlidesAlongItNeverInside) {
-    BuildRightWall();
+    test::BuildRightWall();
     PlayerController& player = Player(1);
     input->DragDistance = 1;
     input->ViewAngle = 315;
@@ -122,7 +113,7 @@ TEST_F(PlayerControllerTest, SteeredIntoAWallTheBallSlidesAlongItNeverInside) {
 // With no ball and no growth to bring one back, nothing is pushed ahead: the
 // racer walks right up to the wall.
 TEST_F(PlayerControllerTest, WithoutABallTheRacerWalksUpToTheWall) {
-    BuildRightWall();
+    test::BuildRightWall();
     PlayerController& player = Player(0.3f);
     player.CanGenerateSnowBall = false;
     input->DragDistance = 1;

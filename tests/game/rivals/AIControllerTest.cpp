@@ -146,11 +146,7 @@ TEST_F(AIControllerTest, TurnsTowardsItsTargetByAtMostTenRadiansASecond) {
 // Heading at 45 degrees into a wall whose face is at x = 5.5: the growing
 // ball never reaches into it, and the rival slides on along it.
 TEST_F(AIControllerTest, HeadingIntoAWallTheBallSlidesAlongItNeverInside) {
-    GameObject& wall = Make("RightWall");
-    wall.transform().SetPosition({6, 2, 0});
-    auto& box = wall.AddComponent<BoxCollider>();
-    box.size = {1, 6, 400};
-    box.layer = test::kWallLayer;
+    test::BuildRightWall();
     AIController& rival = Rival(2);
     AIInputController& navigation = Navigation(rival);
     navigation.currentTarget = &Target(Position(rival) + Vector3(100, 0, 100));
@@ -170,11 +166,7 @@ TEST_F(AIControllerTest, HeadingIntoAWallTheBallSlidesAlongItNeverInside) {
 
 // A rival with no ball (size 1 and below) pushes nothing ahead: it walks right up to the wall.
 TEST_F(AIControllerTest, WithoutABallTheRivalWalksUpToTheWall) {
-    GameObject& wall = Make("RightWall");
-    wall.transform().SetPosition({6, 2, 0});
-    auto& box = wall.AddComponent<BoxCollider>();
-    box.size = {1, 6, 400};
-    box.layer = test::kWallLayer;
+    test::BuildRightWall();
     AIController& rival = Rival(0.9f);
     rival.CanGenerateSnowBall = false;
     AIInputController& navigation = Navigation(rival);

@@ -11,6 +11,15 @@ namespace snowroll::test {
 
 constexpr int kWallLayer = 8;
 
+// A wall on the walls' layer whose face is at x = 5.5.
+inline void BuildRightWall() {
+    GameObject& wall = GameObject::Create("RightWall");
+    wall.transform().SetPosition({6, 2, 0});
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = {1, 6, 400};
+    box.layer = kWallLayer;
+}
+
 inline void BuildFloorRig() {
     GameObject& floor = GameObject::Create("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});

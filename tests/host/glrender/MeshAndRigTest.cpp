@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/anim/Outfit.h"
 #include "host/glrender/CharacterRig.h"
 #include "host/glrender/MeshShapes.h"
 #include "host/glrender/SurfaceTextures.h"
@@ -44,7 +45,8 @@ TEST(SurfaceTextures, MaterialNamesPickTheirSurface) {
     EXPECT_EQ(SurfaceForMaterial("LavaStrip"), Surface::Lava);
     EXPECT_EQ(SurfaceForMaterial("water_blue"), Surface::Water);
     EXPECT_EQ(SurfaceForMaterial("ICE"), Surface::Ice);
-    EXPECT_EQ(SurfaceForMaterial("PackedSnow"), Surface::Snow);
+    EXPECT_EQ(SurfaceForMaterial("PackedSnow"), Surface::PackedSnow);
+    EXPECT_EQ(SurfaceForMaterial("SnowTree"), Surface::Snow);
     EXPECT_EQ(SurfaceForMaterial("Default"), Surface::Plain);
     EXPECT_EQ(BuildSurface(Surface::Lava, 16).size(), 16u * 16u * 4u);
 }
@@ -84,6 +86,31 @@ TEST_F(RigTest, ParametersChangeThePose) {
 
     animator.SetBool("Fall", true);
     EXPECT_LT(Centre(PoseCharacter(animator, 0)[1]).y, 0.6f) << "a fallen racer lies down";
+}
+
+// The colour and the feet come from the character's Outfit, whatever the racer
+// is called and whatever moves it.
+TEST_F(RigTest, TheOutfitDressesAndStandsTheCharacter) {
+    GameObject& racer = Make("Blue");
+    racer.transform().SetPosition({2, 0.1f, 3});
+    GameObject& model = Make("Character", &racer);
+    const Behaviour& animator = model.AddComponent<Animator>();
+    const Outfit plain;
+
+    RigDress dress = DressOf(animator);
+    EXPECT_EQ(dress.outfit, plain.color) << "no outfit: the plain one, not the name's";
+    EXPECT_EQ(Vector3(dress.toWorld[3]), Vector3(2, 0.1f, 3));
+
+    auto& outfit = model.AddComponent<Outfit>();
+    outfit.color = {0.1f, 0.8f, 0.2f, 1};
+    outfit.footOffset = {0, -0.1f, 0};
+    racer.transform().SetLocalScale(Vector3(2));
+    dress = DressOf(animator);
+    EXPECT_EQ(dress.outfit, outfit.color);
+    EXPECT_NEAR(dress.toWorld[3].y, -0.1f, 1e-5f) << "the offset is in the character's own (scaled) space";
+
+    outfit.SetEnabled(false);
+    EXPECT_EQ(DressOf(animator).outfit, plain.color);
 }
 
 }  // namespace

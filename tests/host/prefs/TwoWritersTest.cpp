@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -108,6 +109,34 @@ TEST(BusyStore, AFileHeldForAMomentIsWaitedFor) {
         store.SetInt("LevelNumber", 2);
     }
     release.join();
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(PreferenceStore(file).GetInt("LevelNumber"), 2);
+}
+
+// A writer saving key after key holds the write lock again and again; a
+// store opening beside it neither needs that lock to check a store already
+// made nor gives up on its own first write while the burst lasts.
+TEST(BusyStore, AStoreOpensAndWritesBesideAWriterThatNeverPauses) {
+    test::TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    PreferenceStore(file).SetInt("LevelNumber", 1);
+    std::atomic<bool> writing = false;
+    std::thread burst([&] {
+        PreferenceStore writer(file);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+            writer.SetInt("Burst", i);
+            writing = true;
+        }
+    });
+    while (!writing) std::this_thread::yield();
+    LogCapture log;
+    {
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("LevelNumber", 2);
+    }
+    burst.join();
     EXPECT_EQ(log.ErrorCount(), 0);
     EXPECT_EQ(PreferenceStore(file).GetInt("LevelNumber"), 2);
 }

@@ -13,6 +13,9 @@
 #include "host/render/Camera.h"
 #include "host/render/RenderSettings.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+#include "host/ui/TextMesh.h"
 
 namespace snowroll {
 namespace {
@@ -56,7 +59,7 @@ protected:
 
     ShotOptions Options() const {
         ShotOptions options;
-        options.scene = kRenderSandbox;
+        options.scene = "RenderSandbox";
         options.atSeconds = 1.5;
         options.width = 270;
         options.height = 480;
@@ -70,11 +73,11 @@ protected:
     std::string out;
 };
 
-// GamePlay as the scene files hold it, and the sandbox built in code.
+// GamePlay and the render sandbox as their scene files hold them.
 TEST_F(ShotTest, PicturesAreVariedAndShowThePlayerNearTheMiddle) {
-    ASSERT_TRUE(SceneManager::SceneExists("GamePlay")) << "the GamePlay scene file is missing";
-    for (const char* scene : {"GamePlay", kRenderSandbox}) {
+    for (const char* scene : {"GamePlay", "RenderSandbox"}) {
         SCOPED_TRACE(scene);
+        ASSERT_TRUE(SceneManager::SceneExists(scene)) << "the scene file is missing";
         ShotOptions options = Options();
         options.scene = scene;
         CheckPicture(options);
@@ -174,6 +177,65 @@ TEST_F(ShotTest, TheSkyFollowsTheSkyMaterialAndTheCameraIsUpright) {
     const Rgb middle = At(picture.rgba.data(), picture.width, picture.width / 2, picture.height / 2);
     EXPECT_GT(top.g, 2 * top.r) << "overhead is the sky's colour";
     EXPECT_GT(middle.r, 2 * middle.g) << "the horizon is the sky's horizon colour";
+}
+
+// White text on a white ground: an outline colour rings the letters, both on
+// the interface and on a label in the scene; without one nothing dark shows.
+TEST_F(ShotTest, AnOutlineMakesLightTextReadOnALightGround) {
+    for (const float outline : {0.0f, 1.0f}) {
+        SCOPED_TRACE(outline);
+        ShotOptions options = Options();
+        options.scene = "Outline";
+        options.atSeconds = 0.05;
+        options.openScene = [outline](World& world, const std::string&) {
+            world.SetActiveScene(&world.CreateScene("Outline"));
+            GameObject& camera = GameObject::Create("Main Camera");
+            camera.SetTag("MainCamera");
+            camera.AddComponent<Camera>();
+            RenderSettings& look = world.GetSystem<RenderSettings>();
+            look.skybox.color = look.skybox.emissionColor = {1, 1, 1, 1};
+            look.sunDirection = {0, -1, 0};
+            GameObject& tag = GameObject::Create("Tag");
+            tag.transform().SetPosition({0, -0.6f, 4});
+            auto& label = tag.AddComponent<TextMesh>();
+            label.text = "NAME";
+            label.outlineColor = {0, 0, 0.2f, outline};
+            GameObject& canvas = GameObject::Create("Canvas");
+            canvas.AddComponent<RectTransform>();
+            GameObject& title = GameObject::Create("Title", &canvas);
+            auto& rect = title.AddComponent<RectTransform>();
+            rect.anchorMin = rect.anchorMax = {0.5f, 1};
+            rect.anchoredPosition = {0, -300};
+            rect.sizeDelta = {800, 200};
+            auto& text = title.AddComponent<Text>();
+            text.text = "LEVEL 1";
+            text.fontSize = 120;
+            text.color = {1, 1, 1, 1};
+            text.outlineColor = {0, 0, 0.2f, outline};
+            return true;
+        };
+        Picture picture;
+        const ShotStatus status = RenderPicture(options, picture);
+        if (status == ShotStatus::NoGl) GTEST_SKIP() << "this machine has no OpenGL ES 3 (SDL offscreen over EGL)";
+        ASSERT_EQ(status, ShotStatus::Ok);
+        const auto dark = [&](int fromY, int toY) {
+            int count = 0;
+            for (int y = fromY; y < toY; ++y)
+                for (int x = 0; x < picture.width; ++x) {
+                    const Rgb c = At(picture.rgba.data(), picture.width, x, y);
+                    count += c.r + c.g + c.b < 1.2f;
+                }
+            return count;
+        };
+        const int title = dark(0, picture.height / 4), tag = dark(picture.height / 2, picture.height * 3 / 4);
+        if (outline > 0) {
+            EXPECT_GT(title, 300) << "the title's outline";
+            EXPECT_GT(tag, 100) << "the label's outline";
+        } else {
+            EXPECT_EQ(title, 0);
+            EXPECT_EQ(tag, 0);
+        }
+    }
 }
 
 // The simulated notch covers the top and bottom of the picture, outside the safe area.

@@ -1,24 +1,18 @@
 #include "host/platform/sdl/SceneOpening.h"
 
 #include "host/core/Log.h"
-#include "host/platform/sdl/Sandbox.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "host/scene/SceneManager.h"
 
 namespace snowroll::sdl {
 
 bool SceneCanOpen(const std::string& scene, const SceneOpener& opener) {
-    if (scene == kRenderSandbox || opener || SceneManager::SceneExists(scene)) return true;
-    Log::Error("window: there is no scene \"{}\" ({}); \"{}\" is built in", scene, SceneManager::SceneFilePath(scene),
-               kRenderSandbox);
+    if (opener || SceneManager::SceneExists(scene)) return true;
+    Log::Error("window: there is no scene \"{}\" ({})", scene, SceneManager::SceneFilePath(scene));
     return false;
 }
 
 bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener) {
-    if (scene == kRenderSandbox) {
-        BuildRenderSandbox(world);
-        return true;
-    }
     if (!opener) {
         if (!SceneCanOpen(scene, opener)) return false;
         SceneManager::LoadScene(scene);

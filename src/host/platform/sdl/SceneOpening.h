@@ -7,7 +7,7 @@
 
 namespace snowroll::sdl {
 
-// The built-in sandbox by its name, else the opener; an error in the log when neither can.
+// The opener, else the scene manager's scene file; an error in the log when there is no such scene.
 bool OpenScene(World& world, const std::string& scene, const SceneOpener& opener);
 // Whether OpenScene may succeed, known before any window opens: false, with
 // the same error, for a scene file that is not there.

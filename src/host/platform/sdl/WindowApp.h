@@ -14,11 +14,8 @@ namespace snowroll {
 class World;
 
 // Opens a scene by name in the world; false when there is no such scene.
-// Unset, the scene manager loads the scene file. "RenderSandbox" is always
-// there, built in code.
+// Unset, the scene manager loads the scene file.
 using SceneOpener = std::function<bool(World& world, const std::string& scene)>;
-
-inline constexpr const char* kRenderSandbox = "RenderSandbox";
 
 struct WindowOptions {
     std::string scene = "GamePlay";
