@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ struct HandOverCase {
     const char* name;
     bool nextStage;
 };
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
 
 class AI_TrolleyHandOverTest : public AI_TrolleyLiftTest, public ::testing::WithParamInterface<HandOverCase> {};
 

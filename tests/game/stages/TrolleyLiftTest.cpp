@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/support/PlayerRunnerFixture.h"
 #include "game/support/RivalRig.h"
 #include "game/support/TrolleyLiftRig.h"
+#include "host/core/Log.h"
 #include "stages/CollisionController.h"
 #include "stages/TrolleyConnectorController.h"
 #include "support/CaseName.h"
@@ -221,6 +223,7 @@ struct SecondEntryCase {
     // After the release, the player turns and walks back this way (none: stands).
     bool walkBack;
 };
+void PrintTo(const SecondEntryCase& c, std::ostream* os) { *os << c.name; }
 
 class TrolleySecondEntryTest : public TrolleyLiftTest, public ::testing::WithParamInterface<SecondEntryCase> {};
 
@@ -268,6 +271,22 @@ TEST_F(TrolleyLiftTest, EnteringAgainOnceTheTrolleyIsHomeStartsAnotherRide) {
     EXPECT_TRUE(input->noInput);
     EXPECT_TRUE(Lifting());
     EXPECT_TRUE(FramesUntil([&] { return Trolley().transform().localPosition() == TrolleyEnd(); }));
+}
+
+TEST_F(TrolleyLiftTest, ALiftWithoutItsTrolleyIsNamedInTheLogAndLetsThePlayerWalkThrough) {
+    std::vector<std::string> errors;
+    const int listener = Log::AddListener([&](const LogLine& line) {
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    });
+    Lift().Trolley = nullptr;
+    Walk();
+    Steps(60);
+    Log::RemoveListener(listener);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "TrolleyConnectorController on Lift: no Trolley is set; the lift does not ride");
+    EXPECT_FALSE(lift->IsRiding());
+    EXPECT_FALSE(input->noInput);
+    EXPECT_GT(PlayerAt().z, 5.0f);
 }
 
 }  // namespace
