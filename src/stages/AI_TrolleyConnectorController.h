@@ -1,7 +1,9 @@
 #pragma once
-// A rival's own trolley lift: the same ride as the player's, driven through
-// the rival's navigation. It carries the rival out frame by frame and, once
-// the rival has stepped off, hands it the next stage. The gate is not used.
+// A rival's own trolley lift: the player's ride driven through the rival's
+// navigation. The trolley carries the rival out frame by frame; once the
+// rival has stepped off, the lift hands it the next stage. The gate is not
+// used. The trolley carries one ride at a time: an entry before it is home
+// again is ignored.
 #include "host/core/Behaviour.h"
 #include "host/core/GameObject.h"
 
@@ -21,10 +23,18 @@ public:
     // Kept for the scene; the rival's ride leaves it alone.
     Ref<GameObject> Gate;
 
+    void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
+    // From the rival's entry until the trolley is home again.
+    bool IsRiding() const { return IsRunning(ride_); }
+
 private:
-    Routine LiftTrolley(AIController& playerController);
+    Routine LiftTrolley(Ref<AIController> playerController);
+    // Boarding to release; ends early if the rival is gone.
+    Routine Carry(Ref<AIController> playerController);
+
+    RoutineHandle ride_;
 };
 
 }  // namespace snowroll
