@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -72,19 +73,21 @@ private:
 
 enum class FramePart { PhysicsStep, FrameUpdate };
 
-// The race on Level1 after the start button, the player circling as above and
+// The race on a level after the start button, the player circling as above and
 // state.range(0) rivals (0 or 3) racing: each iteration is one frame of one
 // physics step, and the time is that of the asked part alone.
-void RaceWithRivals(benchmark::State& state, FramePart part) {
+void RaceWithRivals(benchmark::State& state, FramePart part, int level = 1) {
     Log::SetConsoleEnabled(false);
     PlayerPrefs::OpenInMemory();
+    PlayerPrefs::SetInt("LevelNumber", level);
     World world;
     SceneManager::LoadScene("GamePlay");
     for (int i = 0; i < 10; ++i) world.Tick(Clock::kFixedDeltaTime);
     GameObject* start = GameObject::Find("Canvas/StartButton");
     PlayerController* player = PlayerController::instance;
-    if (!start || !player || !world.FindScene("Level1")) {
-        state.SkipWithError("the GamePlay and Level1 scenes did not load");
+    const std::string levelScene = "Level" + std::to_string(level);
+    if (!start || !player || !world.FindScene(levelScene)) {
+        state.SkipWithError("the GamePlay and level scenes did not load");
         return;
     }
     const int rivals = static_cast<int>(state.range(0));
@@ -126,6 +129,13 @@ void BM_GamePlayLevel1RivalsRacingFrameUpdate(benchmark::State& state) {
     RaceWithRivals(state, FramePart::FrameUpdate);
 }
 BENCHMARK(BM_GamePlayLevel1RivalsRacingFrameUpdate)->Arg(0)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Level3 is the largest level: four stages, three connectors, a lane and a
+// connector copy per racer in each gap.
+void BM_GamePlayLevel3RivalsRacingPhysicsStep(benchmark::State& state) {
+    RaceWithRivals(state, FramePart::PhysicsStep, 3);
+}
+BENCHMARK(BM_GamePlayLevel3RivalsRacingPhysicsStep)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace snowroll

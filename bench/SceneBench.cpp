@@ -1,4 +1,5 @@
-// Loading a 2,000-object scene file: read, parse, build and open it in a world.
+// Loading a 2,000-object scene file and the largest level: read, parse, build
+// and open it in a world.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -58,6 +59,24 @@ void BM_SceneLoad2000Objects(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_SceneLoad2000Objects)->Unit(benchmark::kMillisecond);
+
+// Loading the largest level, Level3, as the match adds it: read, parse, build
+// and open it in a world.
+void BM_SceneLoadLevel3(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        {
+            World world;
+            auto& manager = world.GetSystem<SceneManager>();
+            Scene* scene = manager.Open(LoadSceneData("Level3", {}), LoadSceneMode::Additive);
+            if (!scene) state.SkipWithError("Level3 did not load");
+            benchmark::DoNotOptimize(scene);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneLoadLevel3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace snowroll
