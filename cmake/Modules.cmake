@@ -7,6 +7,12 @@ set(SNOWROLL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
 if(SNOWROLL_WERROR)
   list(APPEND SNOWROLL_WARNINGS -Werror)
 endif()
+# GCC 12 at -O3 reports overlapping copies inside std::string's own code when a
+# literal is put in front of a string (a known false positive of that release).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SNOWROLL_WARNINGS -Wno-restrict)
+endif()
 
 if(SNOWROLL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
