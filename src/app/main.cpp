@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     shotCommand->add_option("--out", shot.out, "the PNG file to write")->required();
     shotCommand->add_option("--size", shotSize, "picture size WxH (default 540x960)");
     shotCommand->add_flag("--notch", shot.simulateNotch, "shrink the safe area as a phone's notch would");
+    shotCommand->add_option("--prefs", shot.prefs, "preference store file (default :memory:, a fresh empty store)");
 
     std::vector<std::string> levelNames;
     bool allLevels = false, checkLevels = false;
