@@ -106,14 +106,14 @@ TEST_P(FailureWaitTest, FailureShowsItsPanelOneSecondAfterTheWait) {
     GameController& match = MakeMatch();
     Frames(1);
     match.GameMode = Mode::Play;
-    const double started = world->clock().time;
     match.StartRoutine(match.GameFailed(wait));
-    RunFor(wait + 1 - 0.05);
+    // Frames of 1/60 s: hidden a frame before wait + 1 s, shown a frame after.
+    const int frames = 60 * (wait + 1);
+    Frames(frames - 1);
     EXPECT_FALSE(failurePanel->activeSelf());
     EXPECT_EQ(match.GameMode, Mode::Play);
-    RunFor(0.1);
+    Frames(2);
     EXPECT_TRUE(failurePanel->activeSelf());
-    EXPECT_NEAR(world->clock().time - started, wait + 1, 0.1);
     EXPECT_EQ(match.GameMode, Mode::Pause);
 }
 

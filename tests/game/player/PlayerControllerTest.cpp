@@ -601,13 +601,18 @@ TEST_F(PlayerControllerTest, TheThrowEasesTheBallThirtyUnitsAheadAfterTheSwing) 
     Steps(1);
     const Vector3 start = player.SnowBall->transform().position();
 
+    const double t0 = world->clock().time;
     player.StartRoutine(player.MakeSnowBallThrow());
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), 1);
-    RunFor(1.1, kStep);
+    // The swing takes 1.17 s, which ends on the step at 1.18; the ball leaves 0.1 s later.
+    StepUntil(t0 + 1.16);
     EXPECT_FALSE(thrower.isReadyToThrow());
-    EXPECT_NEAR(player.SnowBall->transform().position().z, start.z, 1e-4);
-    RunFor(0.1, kStep);
+    StepUntil(t0 + 1.18);
     EXPECT_TRUE(thrower.isReadyToThrow());
+    StepUntil(t0 + 1.28);
+    EXPECT_NEAR(player.SnowBall->transform().position().z, start.z, 1e-4);
+    StepUntil(t0 + 1.30);
+    EXPECT_GT(player.SnowBall->transform().position().z, start.z + 1);
 
     RunFor(3, kStep);
     const float z = player.SnowBall->transform().position().z;
