@@ -231,14 +231,16 @@ TEST(UnusableStore, AReadOnlyFileIsLeftInPlaceAndTheKeysStayInMemory) {
         LogCapture log;
         PreferenceStore store(file);
         store.SetInt("LevelNumber", 8);
-        const bool asked =
+        const bool inMemory =
             !store.IsPersistent() && log.ContainsError(file.string()) && store.GetInt("LevelNumber", 1) == 8;
-        _exit(asked ? 0 : 1);
+        _exit(inMemory ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(reader, &status, 0), reader);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << (WEXITSTATUS(status) == 3 ? "the reader could not give up root"
+                                     : "the reader should keep its keys in memory, with an error naming the file");
     for (const auto& name : Entries(dir.path()))
         EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << "moved aside: " << name;
     EXPECT_TRUE(ReadBytes(file) == before) << "the read-only file was changed";
