@@ -17,6 +17,7 @@ namespace snowroll {
 namespace {
 
 using test::MatchFixture;
+using test::PrintTo;
 
 class GameControllerTest : public MatchFixture {};
 
@@ -105,26 +106,48 @@ TEST_P(FailureWaitTest, FailureShowsItsPanelOneSecondAfterTheWait) {
     GameController& match = MakeMatch();
     Frames(1);
     match.GameMode = Mode::Play;
-    const double started = world->clock().time;
     match.StartRoutine(match.GameFailed(wait));
-    RunFor(wait + 1 - 0.05);
+    // Frames of 1/60 s: hidden a frame before wait + 1 s, shown a frame after.
+    const int frames = 60 * (wait + 1);
+    Frames(frames - 1);
     EXPECT_FALSE(failurePanel->activeSelf());
     EXPECT_EQ(match.GameMode, Mode::Play);
-    RunFor(0.1);
+    Frames(2);
     EXPECT_TRUE(failurePanel->activeSelf());
-    EXPECT_NEAR(world->clock().time - started, wait + 1, 0.1);
     EXPECT_EQ(match.GameMode, Mode::Pause);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, FailureWaitTest, ::testing::Values(0, 4),
                          [](const auto& testCase) { return "Wait" + std::to_string(testCase.param); });
 
+// When a rival wins, the finish starts the failure on the match controller,
+// with a dance of its own that ends when the finish goes.
+class RivalWinsFinish : public Behaviour {
+    SNOWROLL_BEHAVIOUR(RivalWinsFinish)
+public:
+    bool danced = false;
+    void RivalWon() {
+        StartRoutine(Dance());
+        GameController::Instance->StartRoutine(GameController::Instance->GameFailed(1));
+    }
+
+private:
+    Routine Dance() {
+        co_await wait::Seconds(0.5);
+        danced = true;
+    }
+};
+SNOWROLL_REGISTER(RivalWinsFinish, {}, {})
+
 TEST_F(GameControllerTest, FailureRoutineOutlivesTheObjectThatAskedForIt) {
-    GameController& match = MakeMatch();
+    MakeMatch();
     Frames(1);
-    GameObject& finish = Make("Finish");
-    match.StartRoutine(match.GameFailed(1));
-    GameObject::Destroy(&finish);
+    auto& finish = Make("Finish").AddComponent<RivalWinsFinish>();
+    finish.RivalWon();
+    EXPECT_EQ(world->RunningRoutineCount(), 2u);
+    GameObject::Destroy(&finish.gameObject());
+    Frames(1);
+    EXPECT_EQ(world->RunningRoutineCount(), 1u);
     RunFor(2.1);
     EXPECT_TRUE(failurePanel->activeSelf());
 }
@@ -139,6 +162,13 @@ TEST_F(GameControllerTest, StartingAddsTheLevelSceneOnTopAndSendsItsEvent) {
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, bool>>{{"Level1", true}}));
     EXPECT_NE(world->FindScene("Test"), nullptr);
     EXPECT_EQ(events.Events(), std::vector<std::string>{"LevelStart_1"});
+}
+
+TEST_F(GameControllerTest, WithAnAdsManagerTheMatchShowsTheBannerAsItIsCreated) {
+    Make("AdsManager").AddComponent<AdsManager>();
+    LogCapture log;
+    MakeMatch();
+    EXPECT_TRUE(log.Contains("AdsLogs_ShowingBanner"));
 }
 
 TEST_F(GameControllerTest, LevelEventsAreSentWithoutAnAdsManager) {
@@ -332,6 +362,20 @@ TEST_F(RivalSetupTest, RivalsAreNamedFromTheListAndTheMatchStarts) {
     EXPECT_TRUE(pool.count(green->Name->text));
     game->OnGameStart();
     EXPECT_EQ(game->GameMode, Mode::Play);
+}
+
+// Each rival draws from the whole list, the last name as well as the first.
+TEST_F(RivalSetupTest, EveryNameOfTheListCanBeDrawn) {
+    Random::InitState(3);
+    std::set<std::string> drawn;
+    for (int race = 0; race < 12; ++race) {
+        world.reset();
+        world = std::make_unique<World>();
+        scene = &world->CreateScene("Test");
+        MakeRace(3);
+        for (AIController* rival : {blue, green, yellow}) drawn.insert(rival->Name->text);
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{"Ice", "Frost", "Flake"}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // Names parameterised cases after the words of their table rows, so a row
-// written "wall at 45 degrees" runs and fails as .../WallAt45Degrees.
+// written "wall at 45 degrees" runs and fails as .../WallAt45Degrees, and
+// prints it by those words instead of a dump of its bytes.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -43,5 +45,12 @@ struct NamedCase {
         return CaseName(info.param.name);
     }
 };
+
+// How gtest prints a case with a `name` ("GetParam() = \"wall at 45 degrees\"").
+// gtest finds it by the case's own namespace, so a test file brings it next to
+// its cases with `using test::PrintTo;`.
+template <class Case>
+requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << std::string_view(c.name) << '"'; }
 
 }  // namespace snowroll::test

@@ -6,9 +6,12 @@
 #include "host/ui/Button.h"
 #include "player/CameraController.h"
 #include "player/SmoothFollow.h"
+#include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
+
+using test::PrintTo;
 
 class CameraRigTest : public test::PlayerRunnerFixture {
 protected:
@@ -57,6 +60,7 @@ TEST_F(CameraRigTest, FollowsBehindAndAboveAtTheWorldHeading) {
 }
 
 struct YawCase {
+    const char* name;
     float current;
     float wanted;
     float after;  // one step with rotation damping 3 at 50 Hz: 6 % of the short way
@@ -73,8 +77,11 @@ TEST_P(ShortWayYawTest, TurnsTheShortWayAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Yaws, ShortWayYawTest,
-                         ::testing::Values(YawCase{350, 10, 351.2f}, YawCase{10, 350, 8.8f},
-                                           YawCase{90, 270 + 360, 100.8f}, YawCase{0, 0, 0}));
+                         ::testing::Values(YawCase{"350 to 10 through 0", 350, 10, 351.2f},
+                                           YawCase{"10 to 350 through 0", 10, 350, 8.8f},
+                                           YawCase{"90 to a wanted 630 the short way", 90, 270 + 360, 100.8f},
+                                           YawCase{"already there", 0, 0, 0}),
+                         test::NamedCase());
 
 TEST_F(CameraRigTest, SlidingRetargetArrivesInSixStepsThenOrbits) {
     follow->target = player;
@@ -101,17 +108,30 @@ TEST_F(CameraRigTest, SlidingRetargetArrivesInSixStepsThenOrbits) {
 
 TEST_F(CameraRigTest, ReanchoringRetargetKeepsThePlaceThenAppliesTheOffsets) {
     follow->target = player;
-    follow->additionalRotation = 20;
+    follow->additionalRotation = 0;
     player->transform().SetPosition({0, 1, 100});
+    const Vector3 place(0, 6, 90);  // where the rig holds it: 10 behind, 5 above
+    camera().SetPosition(place);
     GameObject& ball = Make("SnowBall");
     ball.transform().SetPosition({0, 3, 120});
 
-    follow->SetNewTarget(ball, -50, -6, 7);
+    // Re-anchored on a target 20 ahead and 2 higher, the camera stays put.
+    follow->SetNewTarget(ball, 0, 0, 0);
     EXPECT_EQ(follow->target.Get(), &ball);
+    EXPECT_FLOAT_EQ(follow->distance, 10 + 20);
+    EXPECT_FLOAT_EQ(follow->height, 5 - 2);
+    Steps(3);
+    EXPECT_NEAR(glm::distance(camera().position(), place), 0, 1e-4);
+
+    // The finish's offsets: the heading and the height then ease toward the new framing.
+    follow->SetNewTarget(ball, -50, -6, 7);
     EXPECT_FLOAT_EQ(follow->distance, 10 + 20 - 6);
     EXPECT_FLOAT_EQ(follow->height, 5 - 2 + 7);
-    EXPECT_FLOAT_EQ(follow->additionalRotation, -30);
+    EXPECT_FLOAT_EQ(follow->additionalRotation, -50);
     EXPECT_FALSE(follow->isMoving());
+    Steps(1);
+    EXPECT_NEAR(camera().position().y, place.y + 7 * 2 * kStep, 1e-3);
+    EXPECT_NEAR(math::DeltaAngle(0, CameraYaw()), -50 * 3 * kStep, 1e-2);
 }
 
 TEST_F(CameraRigTest, ASecondFollowRigRemovesItself) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game/support/PlayerRunnerFixture.h"
+#include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
+
+using test::PrintTo;
 
 constexpr Vector2 kAnchor{540, 960};
 
@@ -99,18 +102,58 @@ TEST_F(InputControllerTest, AHeldTouchWithoutMovingWalksAlongTheLastHeading) {
     EXPECT_FLOAT_EQ(input->ViewAngle, 270);
 }
 
-TEST_F(InputControllerTest, ACancelledTouchStaysStoppedUntilTheNextPress) {
+struct CancelCase {
+    const char* name;
+    void (*cancel)(InputController&);
+    float drag, viewAngle;  // what the touch is frozen at
+};
+
+class CancelledTouchTest : public InputControllerTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledTouchTest, ACancelledTouchStaysAsTheCancellerLeftItUntilTheNextPress) {
+    const CancelCase& c = GetParam();
     Drag(kAnchor, kAnchor + Vector2(0, 200));
-    input->SetDrag(0);
+    c.cancel(*input);
     Input::QueueMove(kAnchor + Vector2(200, 0));
     Steps(3);
-    EXPECT_FLOAT_EQ(input->DragDistance, 0);
-    EXPECT_FLOAT_EQ(input->ViewAngle, 360);
+    EXPECT_FLOAT_EQ(input->DragDistance, c.drag);
+    EXPECT_FLOAT_EQ(input->ViewAngle, c.viewAngle);
 
     Release();
     Drag(kAnchor, kAnchor + Vector2(200, 0));
     EXPECT_FLOAT_EQ(input->DragDistance, 1);
     EXPECT_FLOAT_EQ(input->ViewAngle, 270);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancellers, CancelledTouchTest,
+                         ::testing::Values(CancelCase{"stopped", [](InputController& in) { in.SetDrag(0); }, 0, 360},
+                                           CancelCase{"turned", [](InputController& in) { in.SetViewAngle(90); }, 1,
+                                                      90}),
+                         test::NamedCase());
+
+// The switches the stages and bindings use: track mode counts only the
+// vertical drag, free mode any direction; a continuous walk needs no finger.
+TEST_F(InputControllerTest, ModeSwitchesChooseTrackOrFreeSteering) {
+    input->MakeContinuous();
+    EXPECT_EQ(input->inputMode, InputMode::XY);
+    EXPECT_FLOAT_EQ(input->DragDistance, 1);
+    Steps(3);
+    EXPECT_FLOAT_EQ(input->DragDistance, 1);
+    Drag(kAnchor, kAnchor + Vector2(200, 0));
+    EXPECT_FLOAT_EQ(input->ViewAngle, 0);
+    Release();
+
+    input->Make3D();
+    EXPECT_EQ(input->inputMode, InputMode::XYZ);
+    Drag(kAnchor, kAnchor + Vector2(200, 0));
+    EXPECT_FLOAT_EQ(input->ViewAngle, 270);
+    Release();
+
+    input->Make2D();
+    input->MakeStop();
+    EXPECT_EQ(input->inputMode, InputMode::XYZ);
+    Drag(kAnchor, kAnchor + Vector2(-200, 0));
+    EXPECT_FLOAT_EQ(input->ViewAngle, 450);
 }
 
 struct BlockCase {
@@ -125,6 +168,16 @@ TEST_P(BlockedInputTest, DoesNotSteer) {
     Drag(kAnchor, kAnchor + Vector2(200, 0));
     EXPECT_FLOAT_EQ(input->DragDistance, 0);
     EXPECT_FLOAT_EQ(input->ViewAngle, 0);
+}
+
+// A blocked frame is not seen at all: a finger lifted in it leaves the racer walking.
+TEST_P(BlockedInputTest, MissesAReleaseInABlockedFrame) {
+    Drag(kAnchor, kAnchor + Vector2(200, 0));
+    ASSERT_FLOAT_EQ(input->DragDistance, 1);
+    GetParam().block(*this, *input, *match);
+    Release();
+    EXPECT_FLOAT_EQ(input->DragDistance, 1);
+    EXPECT_FLOAT_EQ(input->ViewAngle, 270);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockers, BlockedInputTest,

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "game/support/PlayerRunnerFixture.h"
+#include "host/render/Camera.h"
 #include "player/QuorvelAnimationCharacter.h"
 #include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
+
+using test::PrintTo;
 
 class PlayerControllerTest : public test::PlayerRunnerFixture {
 protected:
@@ -75,7 +78,9 @@ TEST_F(PlayerControllerTest, TheFingerSteersTheRacerAndLiftingItStands) {
     RunFor(1, kStep);
     const Vector3 afterRight = Position(player);
     EXPECT_NEAR(afterRight.x - afterUp.x, 5, 0.3f);
-    EXPECT_NEAR(afterRight.z, afterUp.z, 0.25f);  // the step of the turn still walks the old way
+    // The frame that reads the new drag steps before it, and the step of the
+    // turn walks the heading from before the turn: both go the old way.
+    EXPECT_NEAR(afterRight.z - afterUp.z, 2 * 5 * kStep, 1e-3);
     EXPECT_NEAR(player.transform().forward().x, 1, 1e-4);
 
     Release();
@@ -89,7 +94,8 @@ TEST_F(PlayerControllerTest, TheFingerSteersTheRacerAndLiftingItStands) {
 }
 
 // Steering at 45 degrees into the wall: the growing ball never reaches into
-// it, and racer and ball slide on along it.
+// it, and racer and ball slide on along it, at cos 45 of the walking speed,
+// which is all the ball grows by.
 TEST_F(PlayerControllerTest, SteeredIntoAWallTheBallSlidesAlongItNeverInside) {
     test::BuildRightWall();
     PlayerController& player = Player(1);
@@ -108,6 +114,11 @@ TEST_F(PlayerControllerTest, SteeredIntoAWallTheBallSlidesAlongItNeverInside) {
     const Vector3 velocity = player._charController->velocity();
     EXPECT_NEAR(velocity.z, 5 * std::cos(45 * math::Deg2Rad), 0.05f);
     EXPECT_NEAR(velocity.x, 0, 0.01f);
+
+    const float size = player.GetSnowBallSize();
+    Steps(1);
+    const float along = (kStep / 5) * std::cos(45 * math::Deg2Rad) * (4 - size);
+    EXPECT_NEAR(player.GetSnowBallSize() - size, along, 0.02f * along);
 }
 
 // With no ball and no growth to bring one back, nothing is pushed ahead: the
@@ -133,6 +144,121 @@ TEST_F(PlayerControllerTest, AWalkingBallApproachesTheLargestSizeAndNeverPassesI
     EXPECT_LE(player.GetSnowBallSize(), 4.0f);
     EXPECT_TRUE(player.trailRenderer->emitting);
 }
+
+// The connectors' switch: still walking, the ball keeps its size and leaves
+// no streak until growth is switched back on.
+TEST_F(PlayerControllerTest, GrowthAndTrailStopOnTheSwitchAndStartAgain) {
+    PlayerController& player = Player(1.5f);
+    input->DragDistance = 1;
+    Steps(5);
+    ASSERT_TRUE(player.trailRenderer->emitting);
+    player.StopSnowBallGrowthAndTrail();
+    const float size = player.GetSnowBallSize();
+    Steps(25);
+    EXPECT_FLOAT_EQ(player.GetSnowBallSize(), size);
+    EXPECT_FALSE(player.trailRenderer->emitting);
+    EXPECT_GT(player.velocityFactor(), 0.9f);
+
+    player.StartSnowBallGrowthAndTrail();
+    Steps(1);
+    EXPECT_GT(player.GetSnowBallSize(), size);
+    EXPECT_TRUE(player.trailRenderer->emitting);
+}
+
+// Off the ground the fall value grows by the weak gravity, 0.5 a second, and
+// the racer drops by the value itself: 0.01 more on every step, until it lands.
+TEST_F(PlayerControllerTest, OffTheGroundTheRacerDropsFasterEachStepUntilItLands) {
+    PlayerController& player = Player();
+    const float ground = Position(player).y;
+    player.transform().SetPosition({0, ground + 5, 0});
+    std::vector<float> drops;
+    for (int step = 0; step < 20; ++step) {
+        const float before = Position(player).y;
+        Steps(1);
+        drops.push_back(before - Position(player).y);
+    }
+    // The first step still starts from the ground the racer stood on.
+    EXPECT_NEAR(drops[0], 0, 1e-4);
+    for (size_t step = 1; step < drops.size(); ++step)
+        EXPECT_NEAR(drops[step] - drops[step - 1], 0.5f * kStep, 1e-4) << "step " << step;
+
+    Steps(20);
+    EXPECT_TRUE(player._charController->isGrounded());
+    EXPECT_NEAR(Position(player).y, ground, player._charController->skinWidth);
+    const float landed = Position(player).y;
+    Steps(10);
+    EXPECT_FLOAT_EQ(Position(player).y, landed);
+}
+
+TEST_F(PlayerControllerTest, LiftingCarriesTheBallOverheadAndUnliftingPutsItBackInFront) {
+    PlayerController& player = Player(2);
+    Animator& animator = *player._animator;
+    const Transform& holder = player.SnowBall->transform();
+    animator.SetBool("Walk", true);
+    player.MakeSnowBallLift();
+    EXPECT_EQ(holder.localPosition(), Vector3(0, 3.56f, -1.02f));
+    EXPECT_TRUE(animator.GetBool("Lifting"));
+    EXPECT_FALSE(animator.GetBool("Walk"));
+
+    player.MakeSnowBallUnLift();
+    EXPECT_EQ(holder.localPosition(), Vector3(0, 0, 1.2f));
+    EXPECT_FALSE(animator.GetBool("Lifting"));
+
+    animator.SetBool("Dragging", true);
+    player.MakeLifting();
+    EXPECT_EQ(holder.localPosition(), Vector3(0, 3.56f, -1.02f));
+    EXPECT_TRUE(animator.GetBool("Lifting"));
+    EXPECT_FALSE(animator.GetBool("Dragging"));
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(1), 1);
+}
+
+TEST_F(PlayerControllerTest, TheNameTagTurnsToTheCamera) {
+    PlayerController& player = Player();
+    GameObject& camera = Make("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    const Transform& tag = player.Name->transform();
+    for (const Vector3 place : {Vector3(10, 6, -20), Vector3(-15, 2, 30)}) {
+        camera.transform().SetPosition(place);
+        Steps(1);
+        const Vector3 toCamera = glm::normalize(place - tag.position());
+        EXPECT_GT(glm::dot(tag.forward(), toCamera), 0.9999f) << "camera at " << place.x << ", " << place.z;
+    }
+}
+
+struct SpinCase {
+    const char* name;
+    float ballSize;
+    float drag;
+    bool canRotate;
+    float degreesPerSecond;  // 200 at full speed, at least 60 while moving, twice that below size 1
+};
+
+class SpinTest : public PlayerControllerTest, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(SpinTest, TheBallRollsAboutItsRightAxisWithTheRealSpeed) {
+    const SpinCase& c = GetParam();
+    PlayerController& player = Player(c.ballSize);
+    player.CanRotateSnowBall = c.canRotate;
+    input->DragDistance = c.drag;
+    Steps(5);
+    const Quaternion before = player.SnowBallRenderer->transform().localRotation();
+    Steps(1);
+    const Quaternion after = player.SnowBallRenderer->transform().localRotation();
+    EXPECT_NEAR(math::Angle(before, after), c.degreesPerSecond * kStep, 0.01f);
+    if (c.degreesPerSecond > 0) {
+        const Quaternion turn = glm::inverse(before) * after;
+        EXPECT_NEAR(std::fabs(glm::normalize(Vector3(turn.x, turn.y, turn.z)).x), 1, 1e-4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spins, SpinTest,
+                         ::testing::Values(SpinCase{"walking with a big ball", 1.5f, 1, true, 200},
+                                           SpinCase{"walking with a small ball", 0.5f, 1, true, 400},
+                                           SpinCase{"creeping still spins at three tenths", 1.5f, 0.1f, true, 60},
+                                           SpinCase{"standing", 1.5f, 0, true, 0},
+                                           SpinCase{"spin switched off", 1.5f, 1, false, 0}),
+                         test::NamedCase());
 
 struct SizeCase {
     const char* name;
@@ -167,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SizeCase{"SmallBreaksUpAtOneOrLess", 1.05f, [](PlayerController& p) { p.MakeSnowBallSmall(0.1f); }, 0.3f, true},
         SizeCase{"SmallAboveOneOnlyShrinks", 2, [](PlayerController& p) { p.MakeSnowBallSmall(0.1f); }, 1.9f, true},
+        SizeCase{"SmallBreaksUpAtExactlyOne", 1.5f, [](PlayerController& p) { p.MakeSnowBallSmall(0.5f); }, 0.3f, true},
         SizeCase{"AdditionClampsAtFour", 1.5f, [](PlayerController& p) { p.SetSnowBallSizeOnAddition(10); }, 4, false},
         SizeCase{"SubtractionClampsAtSmallest", 3, [](PlayerController& p) { p.SetSnowBallSizeOnSubtraction(10); },
                  0.3f, true},
@@ -189,8 +316,11 @@ TEST_F(PlayerControllerTest, ASecondFallWithinTheSecondIsIgnored) {
     PlayerController& player = Player(2);
     input->DragDistance = 1;
     Steps(5);
+    ASSERT_FLOAT_EQ(player._animator->GetLayerWeight(1), 0.7f);
+    const double fell = world->clock().time;
     player.MakeFall();
     EXPECT_TRUE(player.isAlreadyFallen());
+    EXPECT_FLOAT_EQ(player._animator->GetLayerWeight(1), 0);
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), 0.3f);
     EXPECT_FALSE(player.Name->enabled());
     EXPECT_EQ(input->DragDistance, 0);
@@ -199,13 +329,15 @@ TEST_F(PlayerControllerTest, ASecondFallWithinTheSecondIsIgnored) {
     // Lying down: no movement even when something drives the input.
     input->DragDistance = 1;
     const Vector3 lying = Position(player);
-    RunFor(0.5, kStep);
+    StepUntil(fell + 0.5);
     player.MakeFall();
     EXPECT_EQ(sounds->PlayCount("ClashSound"), 1);
     EXPECT_NEAR(glm::distance(Position(player), lying), 0, 1e-4);
 
     // Up again one second after the first fall, not the second.
-    RunFor(0.52, kStep);
+    StepUntil(fell + 1 - kStep);
+    EXPECT_TRUE(player.isAlreadyFallen());
+    StepUntil(fell + 1 + kStep);
     EXPECT_FALSE(player.isAlreadyFallen());
     EXPECT_TRUE(player.Name->enabled());
     Steps(5);
@@ -214,6 +346,7 @@ TEST_F(PlayerControllerTest, ASecondFallWithinTheSecondIsIgnored) {
 
 TEST_F(PlayerControllerTest, BoostsStackTheirFillTimeAndIgnoreConnectorSpeeds) {
     PlayerController& player = Player();
+    const double t0 = world->clock().time;
     player.StartRoutine(player.MakePlayerSpeedBoostUp());
     EXPECT_TRUE(player.IsSpeedBoosted);
     EXPECT_FLOAT_EQ(player.currentMoveSpeed(), 5 * 1.7f);
@@ -225,21 +358,30 @@ TEST_F(PlayerControllerTest, BoostsStackTheirFillTimeAndIgnoreConnectorSpeeds) {
     player.MakePlayerSpeedNormal();
     EXPECT_FLOAT_EQ(player.currentMoveSpeed(), 5 * 1.7f);
 
-    RunFor(5, kStep);
+    StepUntil(t0 + 5);
+    EXPECT_TRUE(player._animator->GetBool("FastWalk"));  // the boost shows as a fast walk
     player.StartRoutine(player.MakePlayerSpeedBoostUp());
     EXPECT_FLOAT_EQ(player.currentMoveSpeed(), 5 * 1.7f);
     EXPECT_FLOAT_EQ(player.TotalFillTime, 1.25f);
 
-    // Each boost undoes its own halving when it ends.
-    RunFor(10.02, kStep);
+    // Each boost lasts 15 s and undoes its own halving when it ends.
+    StepUntil(t0 + 15 - kStep);
+    EXPECT_TRUE(player.IsSpeedBoosted);
+    EXPECT_FLOAT_EQ(player.currentMoveSpeed(), 5 * 1.7f);
+    EXPECT_FLOAT_EQ(player.TotalFillTime, 1.25f);
+    StepUntil(t0 + 15 + kStep);
     EXPECT_FALSE(player.IsSpeedBoosted);
+    EXPECT_FALSE(player._animator->GetBool("FastWalk"));
     EXPECT_FLOAT_EQ(player.currentMoveSpeed(), 5);
     EXPECT_FLOAT_EQ(player.TotalFillTime, 2.5f);
-    RunFor(5, kStep);
+    StepUntil(t0 + 20 - kStep);
+    EXPECT_FLOAT_EQ(player.TotalFillTime, 2.5f);
+    StepUntil(t0 + 20 + kStep);
     EXPECT_FLOAT_EQ(player.TotalFillTime, 5);
 }
 
 struct ConnectorCase {
+    const char* name;
     int level;
     float startX;
     float centreX;
@@ -263,8 +405,11 @@ TEST_P(ConnectorCentringTest, PullsTheRacerOntoTheConnectorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ConnectorCentringTest,
-                         ::testing::Values(ConnectorCase{1, -3, 0}, ConnectorCase{3, 2, 0}, ConnectorCase{4, 2, 6},
-                                           ConnectorCase{9, 0, 6}));
+                         ::testing::Values(ConnectorCase{"level 1 from the left onto 0", 1, -3, 0},
+                                           ConnectorCase{"level 3 from the right onto 0", 3, 2, 0},
+                                           ConnectorCase{"level 4 onto 6", 4, 2, 6},
+                                           ConnectorCase{"level 9 onto 6", 9, 0, 6}),
+                         test::NamedCase());
 
 struct AnimationCase {
     const char* name;
@@ -350,10 +495,10 @@ TEST_P(ProtectionTest, EachProtectionEndsAfterTenSecondsWithTheBallsOwnLook) {
     size_t next = 0;
     for (const ProtectionCheck& check : c.checks) {
         for (; next < c.starts.size() && c.starts[next] <= check.at; ++next) {
-            RunFor(t0 + c.starts[next] - world->clock().time, kStep);
+            StepUntil(t0 + c.starts[next]);
             player.StartRoutine(player.MakeSnowBallProtected());
         }
-        RunFor(t0 + check.at - world->clock().time, kStep);
+        StepUntil(t0 + check.at);
         EXPECT_EQ(player.CanBreakable, check.breakable) << c.starts.size() << " protections, at " << check.at;
         EXPECT_EQ(player.SnowBallRenderer->material.name, (check.colourful ? player.ColorfulMat : own).name)
             << c.starts.size() << " protections, at " << check.at;
@@ -363,16 +508,18 @@ TEST_P(ProtectionTest, EachProtectionEndsAfterTenSecondsWithTheBallsOwnLook) {
 INSTANTIATE_TEST_SUITE_P(
     Protections, ProtectionTest,
     ::testing::Values(
-        ProtectionCase{"one", {0}, {{0.1, false, true}, {9.9, false, true}, {10.1, true, false}}},
+        ProtectionCase{"one", {0}, {{0.1, false, true}, {9.98, false, true}, {10.02, true, false}}},
         // The second protection keeps the look from before the first; the first still ends at 10 s.
         ProtectionCase{"a second within the first",
                        {0, 5},
-                       {{5.1, false, true}, {9.9, false, true}, {10.1, true, false}, {15.1, true, false}}},
-        ProtectionCase{
-            "a third within the second", {0, 5, 12}, {{12.1, false, true}, {15.1, true, false}, {22.1, true, false}}}),
+                       {{5.1, false, true}, {9.98, false, true}, {10.02, true, false}, {15.1, true, false}}},
+        ProtectionCase{"a third within the second",
+                       {0, 5, 12},
+                       {{12.1, false, true}, {14.98, false, true}, {15.02, true, false}, {22.1, true, false}}}),
     test::NamedCase());
 
 struct ViewPointCase {
+    const char* name;
     Vector3 offset;
     Vector3 facing;
 };
@@ -390,11 +537,12 @@ TEST_P(ChangeViewAngleTest, TurnsTheMoverToFaceThePoint) {
     EXPECT_NEAR(player.transform().forward().z, 1, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ChangeViewAngleTest,
-                         ::testing::Values(ViewPointCase{{0, 0, 10}, {0, 0, 1}}, ViewPointCase{{10, 0, 0}, {1, 0, 0}},
-                                           ViewPointCase{{-10, 0, 0}, {-1, 0, 0}},
-                                           ViewPointCase{{0, 0, -10}, {0, 0, -1}},
-                                           ViewPointCase{{5, 3, 5}, {0.70710678f, 0, 0.70710678f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, ChangeViewAngleTest,
+    ::testing::Values(ViewPointCase{"ahead", {0, 0, 10}, {0, 0, 1}}, ViewPointCase{"right", {10, 0, 0}, {1, 0, 0}},
+                      ViewPointCase{"left", {-10, 0, 0}, {-1, 0, 0}}, ViewPointCase{"behind", {0, 0, -10}, {0, 0, -1}},
+                      ViewPointCase{"ahead right and above", {5, 3, 5}, {0.70710678f, 0, 0.70710678f}}),
+    test::NamedCase());
 
 TEST_F(PlayerControllerTest, AMoverSwitchedOffFreezesMovementAndAnimation) {
     PlayerController& player = Player(2);
@@ -409,6 +557,7 @@ TEST_F(PlayerControllerTest, AMoverSwitchedOffFreezesMovementAndAnimation) {
 }
 
 struct NormalizeCase {
+    const char* name;
     float parentScale;
     float holderScale;
 };
@@ -432,7 +581,9 @@ TEST_P(NormalizeTest, LeavesTheHolderAtSizeOneAndTheMeshInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, NormalizeTest,
-                         ::testing::Values(NormalizeCase{1, 2.5f}, NormalizeCase{1, 0.3f}, NormalizeCase{2, 1.5f}));
+                         ::testing::Values(NormalizeCase{"big ball", 1, 2.5f}, NormalizeCase{"no ball", 1, 0.3f},
+                                           NormalizeCase{"racer at scale 2", 2, 1.5f}),
+                         test::NamedCase());
 
 TEST_F(PlayerControllerTest, TheThrowEasesTheBallThirtyUnitsAheadAfterTheSwing) {
     PlayerController& player = Player(3);
@@ -441,13 +592,18 @@ TEST_F(PlayerControllerTest, TheThrowEasesTheBallThirtyUnitsAheadAfterTheSwing) 
     Steps(1);
     const Vector3 start = player.SnowBall->transform().position();
 
+    const double t0 = world->clock().time;
     player.StartRoutine(player.MakeSnowBallThrow());
     EXPECT_FLOAT_EQ(player.GetSnowBallSize(), 1);
-    RunFor(1.1, kStep);
+    // The swing takes 1.17 s, which ends on the step at 1.18; the ball leaves 0.1 s later.
+    StepUntil(t0 + 1.16);
     EXPECT_FALSE(thrower.isReadyToThrow());
-    EXPECT_NEAR(player.SnowBall->transform().position().z, start.z, 1e-4);
-    RunFor(0.1, kStep);
+    StepUntil(t0 + 1.18);
     EXPECT_TRUE(thrower.isReadyToThrow());
+    StepUntil(t0 + 1.28);
+    EXPECT_NEAR(player.SnowBall->transform().position().z, start.z, 1e-4);
+    StepUntil(t0 + 1.30);
+    EXPECT_GT(player.SnowBall->transform().position().z, start.z + 1);
 
     RunFor(3, kStep);
     const float z = player.SnowBall->transform().position().z;

@@ -35,6 +35,11 @@ protected:
     }
 
     void Steps(int count) { Frames(count, kStep); }
+    // Whole steps until the clock is within half a step of `time`, so a check
+    // made one step before or after a routine's end lands on that very frame.
+    void StepUntil(double time) {
+        while (world->clock().time < time - kStep / 2) Steps(1);
+    }
 
     void BuildFloor() { BuildFloorRig(); }
 

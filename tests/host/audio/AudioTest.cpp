@@ -80,12 +80,19 @@ TEST_F(AudioSourceTest, OnTheSilentDriverSourcesPlayAndStop) {
     ASSERT_TRUE(device.open());
     AudioSource& music = Source("Music", true);
     AudioSource& click = Source("Click");
+    // How many of the device's channels play the clip.
+    const auto channelsPlaying = [&](const char* name) {
+        int count = 0;
+        for (int channel = 0; channel < 64; ++channel) count += device.IsPlaying(channel, *FindClip(name)) ? 1 : 0;
+        return count;
+    };
     music.Play();
     click.Play();
     EXPECT_TRUE(music.isPlaying());
     EXPECT_TRUE(click.isPlaying());
     music.Play();  // again from the start: still one sound
     EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(channelsPlaying("Music"), 1);
     music.Stop();
     EXPECT_FALSE(music.isPlaying());
     EXPECT_TRUE(early.isPlaying()) << "a source started before the device keeps its own time";

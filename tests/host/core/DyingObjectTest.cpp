@@ -146,13 +146,23 @@ TEST_P(DyingObjectTest, WhatACallbackMakesWhileItsObjectGoesIsEitherFullyAliveOr
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Hook, Deed, Way>>& info) {
-    static const char* const hooks[] = {"OnDisable", "OnDestroy"};
+const char* Name(Hook hook) { return hook == Hook::OnDisable ? "OnDisable" : "OnDestroy"; }
+const char* Name(Deed deed) {
     static const char* const deeds[] = {"CreateRoot", "CreateChild", "AddComponent", "InstantiateSelf"};
+    return deeds[static_cast<int>(deed)];
+}
+const char* Name(Way way) {
     static const char* const ways[] = {"Destroy", "UnloadActiveScene", "UnloadOtherScene"};
+    return ways[static_cast<int>(way)];
+}
+// A failing case prints as its three words.
+void PrintTo(Hook hook, std::ostream* os) { *os << Name(hook); }
+void PrintTo(Deed deed, std::ostream* os) { *os << Name(deed); }
+void PrintTo(Way way, std::ostream* os) { *os << Name(way); }
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Hook, Deed, Way>>& info) {
     const auto [hook, deed, way] = info.param;
-    return std::string(hooks[static_cast<int>(hook)]) + "_" + deeds[static_cast<int>(deed)] + "_" +
-           ways[static_cast<int>(way)];
+    return std::string(Name(hook)) + "_" + Name(deed) + "_" + Name(way);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DyingObjectTest,

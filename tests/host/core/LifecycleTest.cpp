@@ -25,6 +25,10 @@ public:
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
     void Ping() { Log("Ping"); }
+    Routine AtEndOfFrame() {
+        co_await wait::EndOfFrame();
+        Log("EndOfFrame");
+    }
 
 private:
     void Log(const char* what) {
@@ -160,11 +164,13 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
     world->Tick(0.01f);
     events.clear();
     GameObject::Destroy(&o);
+    r.StartRoutine(r.AtEndOfFrame());
     EXPECT_TRUE(ref);
     world->Tick(0.001f);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(rec);
-    EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.EndOfFrame", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideTheCopy) {

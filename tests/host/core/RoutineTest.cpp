@@ -49,6 +49,17 @@ public:
     Routine Forever() {
         for (;;) co_await wait::NextFrame();
     }
+    Routine OneFrame() { co_await wait::NextFrame(); }
+    // Notes how deep in the stack each frame resumes it, handing over to an
+    // awaited routine and back every frame.
+    std::vector<const void*> depths;
+    Routine NoteDepthEachFrame() {
+        for (;;) {
+            depths.push_back(StackDepth());
+            co_await OneFrame();
+        }
+    }
+    [[gnu::noinline]] static const void* StackDepth() { return __builtin_frame_address(0); }
     Routine Long() {
         Mark("long-begin");
         co_await wait::Seconds(1);
@@ -79,6 +90,11 @@ protected:
     }
     static bool Has(const Waiter& w, const std::string& mark) {
         return std::find(w.marks.begin(), w.marks.end(), mark) != w.marks.end();
+    }
+    // How many marks of one kind, at any frame.
+    static long Count(const Waiter& w, const std::string& what) {
+        return std::count_if(w.marks.begin(), w.marks.end(),
+                             [&](const std::string& m) { return m.rfind(what + "@", 0) == 0; });
     }
 };
 
@@ -112,18 +128,25 @@ TEST_F(RoutineTest, SecondsResumeOnTheFirstFrameAtOrAfterTheTime) {
     }
 }
 
+// At time scale 0 frames go on and frame updates run; the wait and the
+// delayed call end half a second after the scale comes back.
 TEST_F(RoutineTest, TimeScaleZeroHoldsScaledWaitsAndDelayedCalls) {
     auto& w = NewWaiter();
     w.StartRoutine(w.WaitSeconds(0.5));
     w.Invoke("Ping", 0.5f);
     world->SetTimeScale(0);
     Frames(120);
-    EXPECT_FALSE(Has(w, "end@" + std::to_string(Time::frameCount())));
+    EXPECT_EQ(Count(w, "end"), 0);
+    EXPECT_EQ(Count(w, "update"), 120);
     EXPECT_TRUE(w.IsInvoking("Ping"));
     world->SetTimeScale(1);
-    RunFor(0.55);
+    Frames(29);  // 0.5 s is 30 frames
+    EXPECT_EQ(Count(w, "end"), 0);
+    EXPECT_EQ(Count(w, "ping"), 0);
+    Frames(2);
+    EXPECT_EQ(Count(w, "end"), 1);
     EXPECT_FALSE(w.IsInvoking("Ping"));
-    EXPECT_EQ(std::count_if(w.marks.begin(), w.marks.end(), [](auto& m) { return m.rfind("ping", 0) == 0; }), 1);
+    EXPECT_EQ(Count(w, "ping"), 1);
 }
 
 TEST_F(RoutineTest, UntilIsCheckedEachFrame) {
@@ -223,9 +246,12 @@ TEST_F(RoutineTest, UnknownDelayedCallIsAnErrorNotACrash) {
 
 TEST_F(RoutineTest, ALongChainOfFrameWaitsDoesNotGrowTheStack) {
     auto& w = NewWaiter();
-    w.StartRoutine(w.Forever());
+    w.StartRoutine(w.NoteDepthEachFrame());
     Frames(5000);
     EXPECT_EQ(world->RunningRoutineCount(), 1u);
+    // The first note is made inside StartRoutine, every later one from the frame loop.
+    ASSERT_EQ(w.depths.size(), 5001u);
+    EXPECT_EQ(std::count(w.depths.begin() + 1, w.depths.end(), w.depths[1]), 5000);
 }
 
 }  // namespace

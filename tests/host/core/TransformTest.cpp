@@ -103,6 +103,13 @@ TEST(RandomTest, IntegerRangeExcludesTheTopAndFloatRangeIncludesBothEnds) {
         ASSERT_GE(f, 0.4f);
         ASSERT_LE(f, 0.8f);
     }
+    // Seeds whose first draw is the lowest and the highest of its 2^24 steps.
+    for (const auto& [seed, end] : {std::pair{7343654u, 0.0f}, std::pair{2168589u, 1.0f}}) {
+        Random::InitState(seed);
+        EXPECT_EQ(Random::Value(), end) << seed;
+        Random::InitState(seed);
+        EXPECT_EQ(Random::Range(0.4f, 0.8f), end == 0 ? 0.4f : 0.8f) << seed;
+    }
     Random::InitState(42);
     const int a = Random::Range(0, 1000000);
     Random::InitState(42);

@@ -13,6 +13,8 @@
 namespace snowroll::test {
 namespace {
 
+using test::PrintTo;
+
 constexpr float kSpeed = 5.0f;  // units per second, 0.1 per step
 
 // Walks like a racer: a fall move that grows while airborne, then a walk move.

@@ -10,6 +10,8 @@
 namespace snowroll::test {
 namespace {
 
+using test::PrintTo;
+
 class ColliderTest : public PhysicsFixture {};
 
 struct BoundsCase {

@@ -7,6 +7,8 @@
 namespace snowroll::test {
 namespace {
 
+using test::PrintTo;
+
 constexpr int kWallLayer = 8;
 constexpr float kStepLength = 0.1f;  // 5 units per second
 

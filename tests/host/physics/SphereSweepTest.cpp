@@ -6,6 +6,8 @@
 namespace snowroll::test {
 namespace {
 
+using test::PrintTo;
+
 constexpr int kWallLayer = 8;
 constexpr uint32_t kWalls = 1u << kWallLayer;
 

@@ -11,6 +11,8 @@
 namespace snowroll::test {
 namespace {
 
+using test::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 // The reports of each step, with runs of identical steps folded: {lines, steps}.
@@ -212,7 +214,8 @@ TEST_F(TriggerReportTest, TwoRacersReportToEachOtherThroughTheirBalls) {
     EXPECT_EQ(Take(), (Lines{"BallOfA enter B", "B enter BallOfA"}));
 }
 
-TEST_F(TriggerReportTest, ExitsComeBeforeEntersWithinAStep) {
+TEST_F(TriggerReportTest, ExitsComeBeforeEntersAndEntersBeforeStaysWithinAStep) {
+    Listen(Box("Field", {5, 1, 0}, {20, 4, 4}, true).gameObject());
     Listen(Box("Later", {10, 1, 0}, {2, 2, 2}, true).gameObject());
     Listen(Box("First", {0, 1, 0}, {2, 2, 2}, true).gameObject());
     auto& racer = Racer("Racer", {0, 0, 0});
@@ -221,7 +224,39 @@ TEST_F(TriggerReportTest, ExitsComeBeforeEntersWithinAStep) {
     Take();
     racer.transform().SetPosition({10, 1, 0});
     Steps();
-    EXPECT_EQ(Take(), (Lines{"First exit Racer", "Racer exit First", "Later enter Racer", "Racer enter Later"}));
+    EXPECT_EQ(Take(), (Lines{"First exit Racer", "Racer exit First", "Later enter Racer", "Racer enter Later",
+                             "Field stay Racer", "Racer stay Field"}));
+}
+
+// Switches another trigger off when something enters its own.
+class SwitchOffOnEnter : public Behaviour {
+    SNOWROLL_BEHAVIOUR(SwitchOffOnEnter)
+public:
+    Ref<BoxCollider> other;
+    void OnTriggerEnter(Collider&) override {
+        if (other) other->SetEnabled(false);
+    }
+};
+
+// The enter is told first and switches the held trigger off, so that pair's
+// stay is not told; the pair still leaves, on the next step.
+TEST_F(TriggerReportTest, AStayingPairSwitchedOffByAnEarlierReportLeavesOnTheNextStep) {
+    auto& held = Box("Held", {0, 1, 0}, {4, 4, 4}, true);
+    Listen(held.gameObject());
+    auto& racer = Racer("Racer", {0, 0, 0});
+    Listen(racer.gameObject());
+    Steps(2);
+    Take();
+
+    auto& switcher = Box("Switch", {0, 1, 0}, {2, 2, 2}, true);
+    switcher.gameObject().AddComponent<SwitchOffOnEnter>().other = &held;
+    Listen(switcher.gameObject());
+    Steps();
+    EXPECT_EQ(Take(), (Lines{"Racer enter Switch", "Switch enter Racer"}));
+    Steps();
+    EXPECT_EQ(Take(), (Lines{"Held exit Racer", "Racer exit Held", "Racer stay Switch", "Switch stay Racer"}));
+    Steps();
+    EXPECT_EQ(Take(), (Lines{"Racer stay Switch", "Switch stay Racer"}));
 }
 
 TEST_F(TriggerReportTest, StillCollidersFollowTheirParentsAndTheirOwnChanges) {

@@ -7,12 +7,14 @@
 #include "host/core/Log.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "host/prefs/PrefsTestSupport.h"
+#include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
 
 namespace fs = std::filesystem;
 using test::Entries;
+using test::PrintTo;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
@@ -208,6 +210,42 @@ TEST(UnusableStore, ADirectoryInTheWayLeavesTheKeysInMemory) {
     EXPECT_EQ(store.GetInt("LevelNumber", 1), 3);
     EXPECT_EQ(ReadBytes(path / "inside"), "kept");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"prefs.sqlite3"});
+}
+
+// A store this process may read but not write is a condition of the moment,
+// not damage: its keys stay in memory for the run and the file stays where it
+// is, as it was, though the directory would let it be moved aside.
+TEST(UnusableStore, AReadOnlyFileIsLeftInPlaceAndTheKeysStayInMemory) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    PreferenceStore{file}.SetInt("LevelNumber", 7);
+    const std::string before = ReadBytes(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::all);
+
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // Root may write any file; the reader runs as a user who may not.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+        LogCapture log;
+        PreferenceStore store(file);
+        store.SetInt("LevelNumber", 8);
+        const bool inMemory =
+            !store.IsPersistent() && log.ContainsError(file.string()) && store.GetInt("LevelNumber", 1) == 8;
+        _exit(inMemory ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << (WEXITSTATUS(status) == 3 ? "the reader could not give up root"
+                                     : "the reader should keep its keys in memory, with an error naming the file");
+    for (const auto& name : Entries(dir.path()))
+        EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << "moved aside: " << name;
+    EXPECT_TRUE(ReadBytes(file) == before) << "the read-only file was changed";
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(PreferenceStore(file).GetInt("LevelNumber", 1), 7);
 }
 
 TEST(UnusableStore, AFileWhereItsDirectoryShouldBeLeavesTheKeysInMemory) {

@@ -6,11 +6,13 @@
 #include "host/core/Log.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "host/prefs/PrefsTestSupport.h"
+#include "support/CaseName.h"
 
 namespace snowroll {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 using test::TempDir;
 
 // Sets or clears an environment variable for one test and puts it back.

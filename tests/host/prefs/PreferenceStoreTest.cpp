@@ -153,6 +153,24 @@ TEST(PreferenceStore, ReopeningTheFileKeepsEveryValue) {
     EXPECT_EQ(test::QuickCheck(file), std::vector<std::string>{"ok"});
 }
 
+// This store writes 32-bit integers only: a wider one, written by another
+// program, reads as missing rather than cut down to some other number.
+TEST(PreferenceStore, AnIntegerWiderThan32BitsReadsAsMissing) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    PreferenceStore{file}.SetInt("Gold", 1);
+    ASSERT_EQ(test::SqliteRows(file,
+                               "UPDATE prefs SET value = 5000000000 WHERE key = 'Gold';"
+                               "INSERT INTO prefs VALUES ('Cash', -2147483649), ('LevelNumber', 2147483647);"
+                               "SELECT count(*) FROM prefs"),
+              std::vector<std::string>{"3"});
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("Gold", 7), 7);
+    EXPECT_EQ(store.GetInt("Cash", 50000), 50000);
+    EXPECT_EQ(store.GetInt("LevelNumber", 1), INT_MAX);
+    EXPECT_TRUE(store.HasKey("Gold"));
+}
+
 TEST(PreferenceStore, WritesAreVisibleToAnotherConnectionAtOnce) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite3";

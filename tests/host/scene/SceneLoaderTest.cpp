@@ -42,9 +42,13 @@ public:
     std::vector<Ref<GameObject>> items;
     std::vector<Record> records;
 
+    // "find <path>": whether the object at the path is already part of the world.
     void Awake() override {
         Note("Awake");
-        if (text.rfind("find ", 0) == 0) Note(GameObject::Find(text.substr(5)) ? "found" : "missing");
+        if (text.rfind("find ", 0) == 0) {
+            const GameObject* found = GameObject::Find(text.substr(5));
+            Note(found && found->world() == World::Current() ? "found" : "missing");
+        }
     }
     void Start() override { Note("Start"); }
     void OnDestroy() override { Note("OnDestroy"); }
