@@ -7,6 +7,7 @@
 #include "host/core/World.h"
 #include "host/render/Camera.h"
 #include "match/GameController.h"
+#include "player/FootPrintController.h"
 #include "player/InputController.h"
 #include "player/QuorvelAnimationCharacter.h"
 #include "player/SnowBallModel.h"
@@ -100,6 +101,7 @@ void PlayerController::ChooseAnimation(float drag) {
     } else if (drag > 0) {
         // 3. Walking: pushing a ball rolls it on the snow, carrying it overhead does not.
         SetAnimatorBool("Walk", true);
+        if (FootPrintController* steps = GetComponent<FootPrintController>()) steps->KeepLaying();
         if (IsSnowBallExist && lifting) {
             RollingSnowSound(false);
             SetLayer1Weight(1);

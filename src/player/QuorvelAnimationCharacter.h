@@ -1,7 +1,8 @@
 #pragma once
-// The throwing character that mirrors the player at the finish. Only the part
-// the player's throw needs lives here for now: the throw request. Its clips
-// come with the character presentation.
+// The throwing character that mirrors the player with its own clips: the
+// win clip once asked to throw, the fall clip while the player is down, and
+// otherwise walking while a finger drags or resting.
+#include "host/anim/Animation.h"
 #include "host/core/Behaviour.h"
 
 namespace snowroll {
@@ -11,13 +12,18 @@ class QuorvelAnimationCharacter : public Behaviour {
 public:
     static QuorvelAnimationCharacter* Instance;
 
+    Ref<Animation> anim;
+
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void MakeThrow() { readyToThrowSnowBall = true; }
     bool isReadyToThrow() const { return readyToThrowSnowBall; }
 
 private:
+    void PlayUnlessPlaying(const char* clip, float speed);
+
     bool readyToThrowSnowBall = false;
 };
 

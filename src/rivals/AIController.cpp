@@ -6,6 +6,7 @@
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/render/Camera.h"
+#include "player/FootPrintController.h"
 #include "player/SnowBallModel.h"
 #include "rivals/AIInputController.h"
 
@@ -124,6 +125,7 @@ void AIController::Animate(float drag) {
     } else if (drag > 0) {
         // Walking: pushing a ball, carrying it overhead, or empty-handed.
         SetAnimatorBool("Walk", true);
+        if (FootPrintController* steps = GetComponent<FootPrintController>()) steps->KeepLaying();
         SetLayer1Weight(!IsSnowBallExist ? 0.0f : (lifting ? 1.0f : 0.7f));
     }
 }
