@@ -15,11 +15,9 @@ void FootPrintController::Emit() {
 }
 
 bool FootPrintController::Mark(Foot foot, const GameObject* place) {
+    // A scene without a footprint pool (a test stage, a sandbox) shows no footprints.
     FootPrintPoolManager* pools = FootPrintPoolManager::Instance;
-    if (!pools) {
-        Log::Error("footprints on {}: no footprint pool in the scene", gameObject().name());
-        return false;
-    }
+    if (!pools) return false;
     if (!place) {
         Log::Error("footprints on {}: no {} foot position", gameObject().name(), foot == Foot::Left ? "left" : "right");
         return false;
