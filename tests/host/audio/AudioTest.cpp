@@ -19,7 +19,9 @@ TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
     for (const Case& c :
          {Case{"Click", 0.02f, 0.2f}, Case{"Coin", 0.1f, 1}, Case{"SnowLoop", 0.5f, 5}, Case{"Footstep", 0.05f, 0.5f},
           Case{"Clash", 0.2f, 1.5f}, Case{"TriggerTick", 0.02f, 0.2f}, Case{"Complete", 0.5f, 3}, Case{"Fail", 0.5f, 3},
-          Case{"Swipe", 0.1f, 1}, Case{"Music", 4, 60}}) {
+          Case{"Swipe", 0.1f, 1}, Case{"PanelPopUp", 0.05f, 0.5f}, Case{"Notification", 0.2f, 1.5f},
+          Case{"ClockTick", 0.4f, 2}, Case{"Right", 0.2f, 1}, Case{"Wrong", 0.2f, 1}, Case{"Catch", 0.1f, 1},
+          Case{"Release", 0.1f, 1}, Case{"WalkThrough", 0.2f, 1.5f}, Case{"MenuMusic", 4, 60}, Case{"Music", 4, 60}}) {
         [&] {
             const AudioClip* clip = FindClip(c.name);
             ASSERT_NE(clip, nullptr) << c.name;
@@ -32,6 +34,23 @@ TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
         }();
     }
     EXPECT_EQ(FindClip("NoSuchSound"), nullptr);
+}
+
+TEST(AudioClips, LoopsJoinWithoutAStepAtTheirSeam) {
+    for (const char* name : {"SnowLoop", "ClockTick", "MenuMusic", "Music"}) {
+        const AudioClip* clip = FindClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        const auto& s = clip->samples;
+        // The jump from the last frame back to the first, against the clip's typical step.
+        int seam = 0;
+        long long steps = 0;
+        for (size_t c = 0; c < 2; ++c) {
+            seam = std::max(seam, std::abs(s[c] - s[s.size() - 2 + c]));
+            for (size_t i = c + 2; i < s.size(); i += 2) steps += std::abs(s[i] - s[i - 2]);
+        }
+        const double typical = static_cast<double>(steps) / static_cast<double>(s.size());
+        EXPECT_LE(seam, std::max(4 * typical, 200.0)) << name << " clicks where it loops";
+    }
 }
 
 class AudioSourceTest : public test::WorldFixture {
