@@ -108,7 +108,9 @@ float Music(float t) {
     return v;
 }
 
-std::vector<AudioClip> Build() {
+}  // namespace
+
+std::vector<AudioClip> SynthesizeClips() {
     std::vector<AudioClip> clips;
     clips.push_back(Render("Click", 0.06f, [](float t) { return Tone(t, 1800) * Decay(t, 70) * 0.6f; }));
     clips.push_back(Render("Coin", 0.35f, [](float t) {
@@ -168,10 +170,8 @@ std::vector<AudioClip> Build() {
     return clips;
 }
 
-}  // namespace
-
 const std::vector<AudioClip>& SynthesizedClips() {
-    static const std::vector<AudioClip> clips = Build();
+    static const std::vector<AudioClip> clips = SynthesizeClips();
     return clips;
 }
 
