@@ -1,5 +1,6 @@
 #include "screens/GamePlayUIController.h"
 
+#include "audio/Sounds.h"
 #include "host/core/Log.h"
 #include "match/GameController.h"
 #include "match/SavedKeys.h"
@@ -24,6 +25,7 @@ void GamePlayUIController::UpdateMainValues() {
 
 void GamePlayUIController::OnGameCompletion(int Cash) {
     earnedCash = Cash;
+    if (Sounds::Instance) Sounds::Instance->OnGameCompletionSound();
     if (GameObject* panel = GameCompletionPanel.Get())
         panel->SetActive(true);
     else
@@ -31,6 +33,7 @@ void GamePlayUIController::OnGameCompletion(int Cash) {
 }
 
 void GamePlayUIController::OnGameFailure() {
+    if (Sounds::Instance) Sounds::Instance->OnGameFailureSound();
     if (Text* message = gameFailedText.Get()) message->text = "UHHHHHHH...YOU JUST LOST ..!";
     if (GameObject* panel = GameFailurePanel.Get())
         panel->SetActive(true);

@@ -17,8 +17,13 @@ struct AudioClip {
 };
 
 // "Click", "Coin", "SnowLoop", "Footstep", "Clash", "TriggerTick", "Complete",
-// "Fail", "Swipe", "Music"; built once, on first use.
+// "Fail", "Swipe", "PanelPopUp", "Notification", "ClockTick", "Right", "Wrong",
+// "Catch", "Release", "WalkThrough", "MenuMusic", "Music"; built once, on
+// first use. The mix is in the clips: every source plays at full volume, the
+// gameplay music at a quarter.
 const std::vector<AudioClip>& SynthesizedClips();
+// Renders every clip anew (what the first use costs; the benchmark times it).
+std::vector<AudioClip> SynthesizeClips();
 // Null, with an error in the log, for a name that is not a clip.
 const AudioClip* FindClip(std::string_view name);
 

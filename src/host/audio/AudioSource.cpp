@@ -1,5 +1,7 @@
 #include "host/audio/AudioSource.h"
 
+#include <map>
+
 #include "host/audio/AudioClips.h"
 #include "host/audio/AudioDevice.h"
 #include "host/core/World.h"
@@ -10,6 +12,16 @@ namespace {
 double Now() {
     World* world = World::Current();
     return world ? world->clock().unscaledTime : 0;
+}
+
+struct PlayListeners {
+    std::map<int, AudioSource::PlayListener> listeners;
+    int nextId = 1;
+};
+
+PlayListeners& Listeners() {
+    static PlayListeners state;
+    return state;
 }
 
 }  // namespace
@@ -30,7 +42,17 @@ void AudioSource::Play() {
     AudioDevice* device = AudioDevice::Current();
     keepsOwnTime_ = !device || !device->open();
     if (!keepsOwnTime_) channel_ = device->Play(*found, loop, volume);
+    const auto listeners = Listeners().listeners;
+    for (const auto& [id, listener] : listeners) listener(*this);
 }
+
+int AudioSource::AddPlayListener(PlayListener listener) {
+    const int id = Listeners().nextId++;
+    Listeners().listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void AudioSource::RemovePlayListener(int id) { Listeners().listeners.erase(id); }
 
 void AudioSource::Stop() {
     if (AudioDevice* device = AudioDevice::Current();

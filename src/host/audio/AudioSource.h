@@ -2,6 +2,7 @@
 // A sound player on a scene object: plays its clip from the start, stops,
 // says whether it plays and has a volume in [0, 1]. With no audio device it
 // keeps the clip's time itself, so the game behaves the same without sound.
+#include <functional>
 #include <string>
 
 #include "host/core/Behaviour.h"
@@ -27,6 +28,11 @@ public:
     void Stop();
     bool isPlaying() const;
     void SetVolume(float value);
+
+    // Told each time a source starts its clip (the headless trace prints it); the id removes the listener.
+    using PlayListener = std::function<void(const AudioSource& source)>;
+    static int AddPlayListener(PlayListener listener);
+    static void RemovePlayListener(int id);
 
 private:
     const AudioClip* playing_ = nullptr;

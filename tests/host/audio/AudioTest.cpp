@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "host/audio/AudioClips.h"
 #include "host/audio/AudioDevice.h"
@@ -19,7 +25,9 @@ TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
     for (const Case& c :
          {Case{"Click", 0.02f, 0.2f}, Case{"Coin", 0.1f, 1}, Case{"SnowLoop", 0.5f, 5}, Case{"Footstep", 0.05f, 0.5f},
           Case{"Clash", 0.2f, 1.5f}, Case{"TriggerTick", 0.02f, 0.2f}, Case{"Complete", 0.5f, 3}, Case{"Fail", 0.5f, 3},
-          Case{"Swipe", 0.1f, 1}, Case{"Music", 4, 60}}) {
+          Case{"Swipe", 0.1f, 1}, Case{"PanelPopUp", 0.05f, 0.5f}, Case{"Notification", 0.2f, 1.5f},
+          Case{"ClockTick", 0.4f, 2}, Case{"Right", 0.2f, 1}, Case{"Wrong", 0.2f, 1}, Case{"Catch", 0.1f, 1},
+          Case{"Release", 0.1f, 1}, Case{"WalkThrough", 0.2f, 1.5f}, Case{"MenuMusic", 4, 60}, Case{"Music", 4, 60}}) {
         [&] {
             const AudioClip* clip = FindClip(c.name);
             ASSERT_NE(clip, nullptr) << c.name;
@@ -32,6 +40,23 @@ TEST(AudioClips, EveryGameSoundIsSynthesizedAndAudible) {
         }();
     }
     EXPECT_EQ(FindClip("NoSuchSound"), nullptr);
+}
+
+TEST(AudioClips, LoopsJoinWithoutAStepAtTheirSeam) {
+    for (const char* name : {"SnowLoop", "ClockTick", "MenuMusic", "Music"}) {
+        const AudioClip* clip = FindClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        const auto& s = clip->samples;
+        // The jump from the last frame back to the first, against the clip's typical step.
+        int seam = 0;
+        long long steps = 0;
+        for (size_t c = 0; c < 2; ++c) {
+            seam = std::max(seam, std::abs(s[c] - s[s.size() - 2 + c]));
+            for (size_t i = c + 2; i < s.size(); i += 2) steps += std::abs(s[i] - s[i - 2]);
+        }
+        const double typical = static_cast<double>(steps) / static_cast<double>(s.size());
+        EXPECT_LE(seam, std::max(4 * typical, 200.0)) << name << " clicks where it loops";
+    }
 }
 
 class AudioSourceTest : public test::WorldFixture {
@@ -96,6 +121,60 @@ TEST_F(AudioSourceTest, OnTheSilentDriverSourcesPlayAndStop) {
     music.Stop();
     EXPECT_FALSE(music.isPlaying());
     EXPECT_TRUE(early.isPlaying()) << "a source started before the device keeps its own time";
+}
+
+// SDL's "disk" driver writes the mixed output to a file at the pace of a
+// sound card: the music is heard under an effect, at the length played.
+TEST_F(AudioSourceTest, TheMixedOutputHoldsTheMusicAndAnEffectOnTop) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("snowroll-disk-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    using Clock = std::chrono::steady_clock;
+    const auto wait = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+    Clock::time_point opened, closed;
+    {
+        AudioDevice device;
+        opened = Clock::now();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        ASSERT_TRUE(device.open());
+        ASSERT_FALSE(device.silent()) << "the disk driver did not open";
+        AudioSource& music = Source("Music", true);
+        music.volume = 0.25f;
+        AudioSource& coin = Source("Coin");
+        music.Play();
+        wait(0.6);
+        coin.Play();
+        wait(0.6);
+    }
+    closed = Clock::now();
+    std::ifstream file(out, std::ios::binary);
+    std::vector<int16_t> samples((std::filesystem::file_size(out) + 1) / sizeof(int16_t));
+    file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    std::filesystem::remove(out);
+
+    // The driver may lead with some silence before the first sound.
+    size_t first = 0;
+    while (first < samples.size() && std::abs(static_cast<int>(samples[first])) < 1000) ++first;
+    ASSERT_LT(first, samples.size()) << "the output is silent";
+    const double onset = static_cast<double>(first / 2) / kAudioRate;
+    const double seconds = static_cast<double>(samples.size() / 2) / kAudioRate;
+    const double played = std::chrono::duration<double>(closed - opened).count();
+    EXPECT_GT(seconds - onset, 1.0) << "the output stops before the sounds did";
+    EXPECT_LT(seconds, played + 1.0) << "the output is longer than the time played";
+    // The loudest sample between two moments after the onset.
+    const auto peak = [&](double from, double to) {
+        int loudest = 0;
+        const auto end = std::min(samples.size(), static_cast<size_t>((onset + to) * kAudioRate) * 2);
+        for (size_t i = static_cast<size_t>((onset + from) * kAudioRate) * 2; i < end; ++i)
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        return loudest;
+    };
+    const int musicAlone = peak(0, 0.5);
+    EXPECT_LT(musicAlone, 12000) << "the music is not under the effects";
+    EXPECT_GT(peak(0.1, 0.5), 1000) << "the music does not go on";
+    EXPECT_GT(peak(0.55, 1.0), musicAlone * 3 / 2) << "the coin is not heard over the music";
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <fmt/format.h>
 
 #include "host/analytics/Analytics.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/core/World.h"
+#include "host/haptics/Haptics.h"
 #include "host/input/Input.h"
 #include "host/platform/headless/InputScript.h"
 #include "host/platform/headless/ScriptedTaps.h"
@@ -97,6 +99,10 @@ int RunSim(const SimOptions& options) {
     const int logListener =
         Log::AddListener([&](const LogLine& line) { trace.LogLine(now, line.level == LogLevel::Error, line.text); });
     const int eventListener = Analytics::AddListener([&](std::string_view name) { trace.Event(now, name); });
+    const int hapticListener =
+        Haptics::AddListener([&](HapticPattern pattern) { trace.Haptic(now, Haptics::Name(pattern)); });
+    const int soundListener = AudioSource::AddPlayListener(
+        [&](const AudioSource& source) { trace.Sound(now, source.gameObject().name(), source.clip); });
     int exitCode = 0;
     {
         World world;
@@ -144,6 +150,8 @@ int RunSim(const SimOptions& options) {
         }
         SceneManager::RemoveLoadListener(sceneListener);
     }
+    AudioSource::RemovePlayListener(soundListener);
+    Haptics::RemoveListener(hapticListener);
     Analytics::RemoveListener(eventListener);
     Log::RemoveListener(logListener);
     Log::SetConsoleEnabled(true);

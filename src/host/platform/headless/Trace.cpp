@@ -143,4 +143,13 @@ void Trace::Scene(double t, std::string_view name, std::string_view mode) {
                       JsonString(mode)));
 }
 
+void Trace::Haptic(double t, std::string_view pattern) {
+    Write(fmt::format(R"({{"t":{},"kind":"haptic","pattern":{}}})", JsonTime(t), JsonString(pattern)));
+}
+
+void Trace::Sound(double t, std::string_view source, std::string_view clip) {
+    Write(fmt::format(R"({{"t":{},"kind":"sound","source":{},"clip":{}}})", JsonTime(t), JsonString(source),
+                      JsonString(clip)));
+}
+
 }  // namespace snowroll

@@ -4,6 +4,8 @@
 //   {"t":1.52,"kind":"event","name":"LevelStart_1"}
 //   {"t":1.5,"kind":"sample","name":"Player/SnowBall.transform.localScale.x","value":0.83}
 //   {"t":0.02,"kind":"scene","name":"GamePlay","mode":"single"}
+//   {"t":3.1,"kind":"haptic","pattern":"light impact"}
+//   {"t":3.1,"kind":"sound","source":"GameplayTitleTrack","clip":"Music"}
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ public:
     void SampleBool(double t, std::string_view name, bool value);
     void SampleMissing(double t, std::string_view name);
     void Scene(double t, std::string_view name, std::string_view mode);
+    void Haptic(double t, std::string_view pattern);
+    void Sound(double t, std::string_view source, std::string_view clip);
 
 private:
     void Write(const std::string& line);

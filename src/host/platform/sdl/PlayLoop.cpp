@@ -8,6 +8,7 @@
 #include "host/core/Random.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
+#include "host/platform/sdl/ControllerRumble.h"
 #include "host/platform/sdl/FrameHook.h"
 #include "host/platform/sdl/GlContext.h"
 #include "host/platform/sdl/PointerMapping.h"
@@ -139,6 +140,7 @@ int RunWindowed(const WindowOptions& options) {
     // The sound device opens once the first frame shows (probing for a card
     // takes a tenth of a second on a machine without one).
     std::unique_ptr<AudioDevice> audio;
+    sdl::ControllerRumble rumble;
 
     sdl::OpenPreferences(options.prefs);
     World world;
