@@ -30,6 +30,12 @@ void Append(std::string& out, utf8proc_int32_t codePoint) {
 
 }  // namespace
 
+size_t FirstLetterLength(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    const Letter letter = NextLetter(bytes);
+    return letter.codePoint < 0 ? 0 : letter.bytes;
+}
+
 bool IsValid(std::string_view bytes) {
     while (!bytes.empty()) {
         const Letter letter = NextLetter(bytes);

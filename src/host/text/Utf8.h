@@ -9,6 +9,10 @@
 namespace snowroll::utf8 {
 
 bool IsValid(std::string_view bytes);
+// The length in bytes of the well-formed letter that starts `bytes`; 0 when
+// its first byte starts none (a stray continuation byte, an overlong form, a
+// surrogate, a code point above U+10FFFF or a cut-off sequence).
+size_t FirstLetterLength(std::string_view bytes);
 // Valid text unchanged; each run of bytes that are not UTF-8 becomes one
 // replacement character (U+FFFD).
 std::string Repaired(std::string_view bytes);

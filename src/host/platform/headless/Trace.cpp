@@ -4,38 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "host/text/Utf8.h"
+
 namespace snowroll {
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0
-// when its first byte starts none (a stray continuation byte, an overlong
-// form, a surrogate, a code point above U+10FFFF or a cut-off sequence).
-size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xbf;  // the allowed range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        if (lead == 0xe0) low = 0xa0;
-        if (lead == 0xed) high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        if (lead == 0xf0) low = 0x90;
-        if (lead == 0xf4) high = 0x8f;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
-    return length;
-}
-
-}  // namespace
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
@@ -64,7 +35,7 @@ std::string JsonString(std::string_view text) {
                     out += fmt::format("\\u{:04x}", c);
                 } else if (c < 0x80) {
                     out += ch;
-                } else if (const size_t length = Utf8SequenceLength(text); length > 0) {
+                } else if (const size_t length = utf8::FirstLetterLength(text); length > 0) {
                     out += text.substr(0, length);
                     used = length;
                 } else {
