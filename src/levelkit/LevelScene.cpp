@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "levelkit/DressingKit.h"
 #include "levelkit/JsonText.h"
 #include "levelkit/Layout.h"
 #include "stages/RacerLanes.h"
@@ -456,6 +457,7 @@ Json LevelScene(const Recipe& recipe) {
         objects.push_back(std::move(connectors));
     }
     objects.push_back(Dressing(recipe));
+    AddLevelLook(objects, recipe);
     return Json{{"objects", std::move(objects)}};
 }
 

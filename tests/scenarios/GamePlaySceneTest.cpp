@@ -89,6 +89,9 @@ TEST(GamePlaySceneTest, SteeredIntoASideWallTheBallStaysOnTheTrackAndSlidesAlong
     constexpr const char* kZ = "Player.transform.position.z";
     SimOptions options;
     options.scene = "GamePlay";
+    // The rivals wander at random; on some draws one pins the player against
+    // the wall, which this run is not about.
+    options.seed = 2;
     options.seconds = 11;
     options.sample = 0.05;
     options.watches = {kBall, kBallX, kZ};
