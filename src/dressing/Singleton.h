@@ -2,7 +2,7 @@
 // A base for scene singletons that last across scene loads: the first one
 // created becomes Instance and its object is kept; a later one removes only
 // itself, leaving its object in place. A derived class that overrides Awake
-// calls Singleton<T>::Awake first and stops when it returns false.
+// calls Claim() first and goes on only when it returns true.
 #include "host/core/Behaviour.h"
 #include "host/core/GameObject.h"
 

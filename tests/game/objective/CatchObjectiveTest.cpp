@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/Sounds.h"
 #include "game/MatchFixture.h"
 #include "host/core/Log.h"
 #include "host/physics/Collider.h"
@@ -108,6 +109,10 @@ TEST_F(CatchObjectiveTest, WithoutAMatchControllerTheCountGoesOnAndTheLogSaysSo)
 
 class TimeBankTest : public test::WorldFixture {
 protected:
+    void SetUp() override {
+        PlayerPrefs::OpenInMemory();
+        WorldFixture::SetUp();
+    }
     TimerController& MakeBank(int seconds) {
         TimerController& bank = Make("Timer").AddComponent<TimerController>();
         bank.TotalTime = seconds;
@@ -134,7 +139,8 @@ protected:
     }
 };
 
-TEST_F(TimeBankTest, TwoFiveSecondPickupsAddTen) {
+TEST_F(TimeBankTest, TwoFiveSecondPickupsAddTenAndEachRingsTheCoinSound) {
+    Sounds& sounds = Make("Sounds").AddComponent<Sounds>();
     TimerController& bank = MakeBank(30);
     Timer& first = MakePickup(0);
     Timer& second = MakePickup(10);
@@ -145,6 +151,7 @@ TEST_F(TimeBankTest, TwoFiveSecondPickupsAddTen) {
     EXPECT_TRUE(first.Collected());
     EXPECT_TRUE(second.Collected());
     EXPECT_EQ(bank.TotalTime, 40);
+    EXPECT_EQ(sounds.PlayCount("CoinCollectionSound"), 2);
 }
 
 TEST_F(TimeBankTest, APickupWorksOnceForPlayersAndControlledAgentsOnly) {
