@@ -1,5 +1,5 @@
 // snowroll: the game's one binary.
-//   snowroll play [--scene NAME]     the game in a window
+//   snowroll play [--scene NAME]     the game in a window, from the start-up scene "Boot"
 //   snowroll shot --scene NAME ...   one frame rendered to a PNG, no display needed
 //   snowroll sim --scene NAME ...    the headless runner (docs/input-script.md)
 //   snowroll level build NAME|--all  level recipes into their scenes (docs/levels.md)

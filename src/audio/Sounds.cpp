@@ -1,6 +1,7 @@
 #include "audio/Sounds.h"
 
 #include "audio/Vibrations.h"
+#include "host/core/GameObject.h"
 #include "host/core/Transform.h"
 #include "host/render/Camera.h"
 #include "host/scene/SceneManager.h"
@@ -17,8 +18,15 @@ Vibrations* Haptic() { return Vibrations::Instance; }
 
 Sounds* Sounds::Instance = nullptr;
 
+// The first manager lasts for the run; one that a later scene brings (a scene
+// that also opens on its own) gives way to it.
 void Sounds::Awake() {
+    if (Instance && Instance != this) {
+        GameObject::Destroy(&gameObject());
+        return;
+    }
     Instance = this;
+    GameObject::DontDestroyOnLoad(gameObject());
     sceneLoadedHandler_ = SceneManager::AddSceneLoaded([this](Scene&, LoadSceneMode) { UpdateSoundValues(); });
 }
 

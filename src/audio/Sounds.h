@@ -3,7 +3,8 @@
 // without sound still runs), one operation per sound, several of them with a
 // haptic through Vibrations. The mute setting sets every source's volume, the
 // gameplay music at a quarter so it sits under the effects. It also counts
-// what it was asked to play, for the headless runs and the tests.
+// what it was asked to play, for the headless runs and the tests. The first
+// one lasts across scene loads; one a later scene brings removes its object.
 #include <map>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "audio/Vibrations.h"
 
+#include "host/core/GameObject.h"
 #include "host/haptics/Haptics.h"
 #include "match/SavedKeys.h"
 
@@ -14,7 +15,15 @@ void Ask(HapticPattern pattern) {
 
 Vibrations* Vibrations::Instance = nullptr;
 
-void Vibrations::Awake() { Instance = this; }
+// The first manager lasts for the run; one that a later scene brings gives way.
+void Vibrations::Awake() {
+    if (Instance && Instance != this) {
+        GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    GameObject::DontDestroyOnLoad(gameObject());
+}
 
 void Vibrations::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The haptics manager: five operations mapped onto the haptics facility's
-// patterns, each skipped while the player has turned vibration off.
+// patterns, each skipped while the player has turned vibration off. The first
+// one lasts across scene loads; one a later scene brings removes its object.
 #include "host/core/Behaviour.h"
 
 namespace snowroll {

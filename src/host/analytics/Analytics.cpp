@@ -20,6 +20,7 @@ struct AnalyticsState {
     int nextId = 1;
     std::optional<std::filesystem::path> directory;  // empty optional: next to the store
     std::filesystem::path failedPath;                // reported once
+    bool initialized = false;
 };
 
 AnalyticsState& State() {
@@ -44,6 +45,13 @@ void AppendToLog(std::string_view name) {
 }
 
 }  // namespace
+
+void Analytics::Initialize() {
+    State().initialized = true;
+    Log::Info("analytics: initialised");
+}
+
+bool Analytics::IsInitialized() { return State().initialized; }
 
 void Analytics::DesignEvent(std::string_view name) {
     AppendToLog(name);

@@ -15,6 +15,10 @@ class Analytics {
 public:
     using Listener = std::function<void(std::string_view name)>;
 
+    // Starts the service for the run; the first scene loader does it once.
+    static void Initialize();
+    static bool IsInitialized();
+
     static void DesignEvent(std::string_view name);
 
     // Listeners are told of every event; the returned id removes them again.

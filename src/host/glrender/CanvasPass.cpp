@@ -31,6 +31,12 @@ Shape ShapeOfSprite(const std::string& sprite) {
     return Shape::Rounded;
 }
 
+// How far an element is turned about the screen axis, in radians, counter-clockwise as seen.
+float ScreenTurn(const GameObject& object) {
+    const Vector3 right = object.transform().rotation() * Vector3(1, 0, 0);
+    return std::atan2(right.y, right.x);
+}
+
 class CanvasPainter {
 public:
     explicit CanvasPainter(RendererState& state) : state_(state) {
@@ -62,7 +68,7 @@ public:
             const Shape shape = ShapeOfSprite(image->sprite);
             const float amount = image->fillMethod == FillMethod::None ? 1 : image->FillAmount();
             Quad(element.screen, c, shape, std::min(element.screen.width, element.screen.height) * 0.22f,
-                 static_cast<int>(image->fillMethod), amount, state_.white);
+                 static_cast<int>(image->fillMethod), amount, state_.white, ScreenTurn(object));
         }
         if (field && field->isFocused()) Caret(element, *field);
         if (auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) Label(element, *text);
@@ -71,15 +77,25 @@ public:
     void Cover(const Rect& r, const Color& c) { Quad(r, c, Shape::Rectangle, 0, 0, 1, state_.white); }
 
 private:
+    // A turned picture turns about its centre (a spinner).
     void Quad(const Rect& r, const Color& c, Shape shape, float radius, int fillMethod, float fillAmount,
-              GLuint texture) {
+              GLuint texture, float turn = 0) {
         if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-        const UiVertex v[6] = {{{r.x, r.y}, {0, 0}},
-                               {{r.x + r.width, r.y}, {1, 0}},
-                               {{r.x + r.width, r.y + r.height}, {1, 1}},
-                               {{r.x, r.y}, {0, 0}},
-                               {{r.x + r.width, r.y + r.height}, {1, 1}},
-                               {{r.x, r.y + r.height}, {0, 1}}};
+        UiVertex v[6] = {{{r.x, r.y}, {0, 0}},
+                         {{r.x + r.width, r.y}, {1, 0}},
+                         {{r.x + r.width, r.y + r.height}, {1, 1}},
+                         {{r.x, r.y}, {0, 0}},
+                         {{r.x + r.width, r.y + r.height}, {1, 1}},
+                         {{r.x, r.y + r.height}, {0, 1}}};
+        if (turn != 0) {
+            const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+            const float cs = std::cos(turn), sn = std::sin(turn);
+            for (UiVertex& vertex : v) {
+                const float dx = vertex.position.x - cx, dy = vertex.position.y - cy;
+                vertex.position.x = cx + dx * cs - dy * sn;
+                vertex.position.y = cy + dx * sn + dy * cs;
+            }
+        }
         glUniform4f(color_, c.r, c.g, c.b, c.a);
         glUniform1i(shape_, static_cast<int>(shape));
         glUniform2f(size_, r.width, r.height);

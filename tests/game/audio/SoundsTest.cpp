@@ -250,5 +250,25 @@ TEST_F(SoundsTest, TheManagerFollowsTheMainCamera) {
     EXPECT_EQ(sounds->transform().position(), Vector3(3, 9, -12));
 }
 
+// The start-up scene's managers last; a scene that brings its own (so it also
+// opens on its own) gives way to them, and a load keeps them.
+TEST_F(SoundsTest, TheFirstManagersLastAndOnesALaterSceneBringsGiveWay) {
+    Vibrations* vibrations = Vibrations::Instance;
+    EXPECT_TRUE(sounds->gameObject().scene()->persistent);
+    EXPECT_TRUE(vibrations->gameObject().scene()->persistent);
+    GameObject& again = Make("SoundsAgain");
+    again.AddComponent<Sounds>();
+    again.AddComponent<Vibrations>();
+    Ref<GameObject> later = &again;
+    Frames(1);
+    EXPECT_FALSE(later);
+    EXPECT_EQ(Sounds::Instance, sounds);
+    EXPECT_EQ(Vibrations::Instance, vibrations);
+    world->GetSystem<SceneManager>().Open(SceneData{"Next", {}, {}}, LoadSceneMode::Single);
+    Frames(1);
+    EXPECT_EQ(Sounds::Instance, sounds);
+    EXPECT_EQ(Vibrations::Instance, vibrations);
+}
+
 }  // namespace
 }  // namespace snowroll

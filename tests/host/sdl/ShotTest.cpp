@@ -13,6 +13,7 @@
 #include "host/render/Camera.h"
 #include "host/render/RenderSettings.h"
 #include "host/scene/SceneManager.h"
+#include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "host/ui/TextMesh.h"
@@ -235,6 +236,40 @@ TEST_F(ShotTest, AnOutlineMakesLightTextReadOnALightGround) {
             EXPECT_EQ(title, 0);
             EXPECT_EQ(tag, 0);
         }
+    }
+}
+
+// An interface picture turned about the screen axis is drawn turned (a spinner):
+// a wide bar turned a quarter stands upright.
+TEST_F(ShotTest, ATurnedInterfacePictureIsDrawnTurned) {
+    for (const float degrees : {0.0f, 90.0f}) {
+        SCOPED_TRACE(degrees);
+        ShotOptions options = Options();
+        options.scene = "Turned";
+        options.atSeconds = 0.05;
+        options.openScene = [degrees](World& world, const std::string&) {
+            world.SetActiveScene(&world.CreateScene("Turned"));
+            GameObject& canvas = GameObject::Create("Canvas");
+            canvas.AddComponent<RectTransform>();
+            GameObject& bar = GameObject::Create("Bar", &canvas);
+            auto& rect = bar.AddComponent<RectTransform>();
+            rect.sizeDelta = {600, 60};
+            bar.AddComponent<Image>().color = {1, 0, 0, 1};
+            bar.transform().SetLocalEulerAngles({0, 0, degrees});
+            return true;
+        };
+        Picture picture;
+        const ShotStatus status = RenderPicture(options, picture);
+        SKIP_WITHOUT_GL(status == ShotStatus::NoGl);
+        ASSERT_EQ(status, ShotStatus::Ok);
+        const auto red = [&](int x, int y) {
+            const Rgb c = At(picture.rgba.data(), picture.width, x, y);
+            return c.r > 0.6f && c.g < 0.2f;
+        };
+        const int cx = picture.width / 2, cy = picture.height / 2, off = 50;  // the bar is 150 x 15 pixels here
+        EXPECT_TRUE(red(cx, cy));
+        EXPECT_EQ(red(cx - off, cy), degrees == 0);
+        EXPECT_EQ(red(cx, cy - off), degrees != 0);
     }
 }
 

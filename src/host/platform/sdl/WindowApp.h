@@ -18,8 +18,8 @@ class World;
 using SceneOpener = std::function<bool(World& world, const std::string& scene)>;
 
 struct WindowOptions {
-    std::string scene = "GamePlay";
-    int width = 540;  // window size in screen points
+    std::string scene = "Boot";  // the start-up scene; --scene opens any other directly
+    int width = 540;             // window size in screen points
     int height = 960;
     std::optional<uint32_t> seed;
     // Shrinks the safe area as a phone's notch and home bar would.
