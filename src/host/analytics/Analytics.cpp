@@ -17,6 +17,7 @@ constexpr const char* kEventLogName = "events.log";
 
 struct AnalyticsState {
     std::map<int, Analytics::Listener> listeners;
+    std::map<int, Analytics::AdListener> adListeners;
     int nextId = 1;
     std::optional<std::filesystem::path> directory;  // empty optional: next to the store
     std::filesystem::path failedPath;                // reported once
@@ -27,10 +28,9 @@ AnalyticsState& State() {
     return state;
 }
 
-void AppendToLog(std::string_view name) {
+void AppendToLog(nlohmann::json line) {
     const std::filesystem::path path = Analytics::EventLogPath();
     if (path.empty()) return;
-    nlohmann::json line{{"kind", "event"}, {"name", std::string(name)}};
     if (World* world = World::Current()) line["time"] = world->clock().time;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
@@ -46,7 +46,7 @@ void AppendToLog(std::string_view name) {
 }  // namespace
 
 void Analytics::DesignEvent(std::string_view name) {
-    AppendToLog(name);
+    AppendToLog(nlohmann::json{{"kind", "event"}, {"name", std::string(name)}});
     // A listener may remove itself while it is told.
     const auto listeners = State().listeners;
     for (const auto& [id, listener] : listeners) listener(name);
@@ -59,6 +59,24 @@ int Analytics::AddListener(Listener listener) {
 }
 
 void Analytics::RemoveListener(int id) { State().listeners.erase(id); }
+
+void Analytics::AdEvent(const AdEventRecord& event) {
+    AppendToLog(nlohmann::json{{"kind", "ad"},
+                               {"action", event.action},
+                               {"adType", event.adType},
+                               {"sdk", event.sdkName},
+                               {"placement", event.placement}});
+    const auto listeners = State().adListeners;
+    for (const auto& [id, listener] : listeners) listener(event);
+}
+
+int Analytics::AddAdListener(AdListener listener) {
+    const int id = State().nextId++;
+    State().adListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Analytics::RemoveAdListener(int id) { State().adListeners.erase(id); }
 
 void Analytics::SetEventDirectory(const std::filesystem::path& directory) { State().directory = directory; }
 
