@@ -11,8 +11,10 @@
 
 #include "host/ads/AdNetwork.h"
 #include "host/ads/AdSettings.h"
+#include "host/analytics/Analytics.h"
 #include "host/platform/headless/HeadlessRunner.h"
 #include "host/platform/sdl/WindowApp.h"
+#include "host/remote/RemoteConfigService.h"
 #include "host/scene/AssetPath.h"
 #include "levelkit/LevelFiles.h"
 
@@ -40,6 +42,11 @@ int main(int argc, char** argv) {
 
     // How the stand-in ad network behaves, for every command.
     std::string adSettings = "available";
+    // Where the remote settings come from, and where analytics events go.
+    std::string remoteSource, collector;
+    const char* remoteHelp =
+        "remote settings: http://host:port/path or a JSON file (default assets/remote/config.json)";
+    const char* collectorHelp = "send analytics events to this collector, http://host:port/path";
     const char* adHelp = "ad network: available|missing|failing|slow[,key=value...] (docs/ads.md)";
 
     snowroll::SimOptions sim;
@@ -57,6 +64,8 @@ int main(int argc, char** argv) {
     simCommand->add_option("--watch", sim.watches, "value to sample: <path>.<Component>.<field>");
     simCommand->add_option("--trace", sim.trace, "trace file, or - for stdout");
     simCommand->add_option("--ads", adSettings, adHelp);
+    simCommand->add_option("--remote", remoteSource, remoteHelp);
+    simCommand->add_option("--collector", collector, collectorHelp);
 
     snowroll::WindowOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "play the game in a window");
@@ -64,6 +73,8 @@ int main(int argc, char** argv) {
     playCommand->add_option("--seed", play.seed, "random seed");
     playCommand->add_option("--prefs", play.prefs, "preference store file, or :memory:");
     playCommand->add_option("--ads", adSettings, adHelp);
+    playCommand->add_option("--remote", remoteSource, remoteHelp);
+    playCommand->add_option("--collector", collector, collectorHelp);
     playCommand->add_flag("--notch", play.simulateNotch, "shrink the safe area as a phone's notch would");
 
     snowroll::ShotOptions shot;
@@ -99,6 +110,12 @@ int main(int argc, char** argv) {
     const auto ads = snowroll::ads::ParseAdSettings(adSettings, &adError);
     if (!ads) return Fail(adError);
     snowroll::ads::AdNetwork::SetDefaultSettings(*ads);
+    if (!remoteSource.empty()) snowroll::remote::SetDefaultSource(remoteSource);
+    if (!collector.empty()) {
+        if (collector.rfind("http://", 0) != 0 && collector.rfind("https://", 0) != 0)
+            return Fail("--collector expects an http:// or https:// address, got \"" + collector + "\"");
+        snowroll::Analytics::ForwardTo(collector);
+    }
 
     if (*simCommand) return snowroll::RunSim(sim);
 

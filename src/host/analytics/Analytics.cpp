@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "host/analytics/EventForwarder.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -21,6 +23,8 @@ struct AnalyticsState {
     int nextId = 1;
     std::optional<std::filesystem::path> directory;  // empty optional: next to the store
     std::filesystem::path failedPath;                // reported once
+    std::string collector;
+    std::unique_ptr<EventForwarder> forwarder;  // made at the first event after ForwardTo
 };
 
 AnalyticsState& State() {
@@ -29,9 +33,18 @@ AnalyticsState& State() {
 }
 
 void AppendToLog(nlohmann::json line) {
+    if (World* world = World::Current()) line["time"] = world->clock().time;
+    if (!State().collector.empty() && !State().forwarder) {
+        EventForwarder::Settings settings;
+        settings.collector = State().collector;
+        const std::filesystem::path log = Analytics::EventLogPath();
+        if (!log.empty()) settings.queueFile = log.parent_path() / "events.queue";
+        State().forwarder = std::make_unique<EventForwarder>(settings);
+    }
+    if (State().forwarder)
+        State().forwarder->Enqueue(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     const std::filesystem::path path = Analytics::EventLogPath();
     if (path.empty()) return;
-    if (World* world = World::Current()) line["time"] = world->clock().time;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream out(path, std::ios::app);
@@ -89,6 +102,13 @@ std::filesystem::path Analytics::EventLogPath() {
     if (!store.IsPersistent()) return {};
     return store.FilePath().parent_path() / kEventLogName;
 }
+
+void Analytics::ForwardTo(const std::string& collector) {
+    State().forwarder.reset();
+    State().collector = collector;
+}
+
+EventForwarder* Analytics::Forwarder() { return State().forwarder.get(); }
 
 EventCapture::EventCapture()
     : id_(Analytics::AddListener([this](std::string_view name) { events_.emplace_back(name); })) {}

@@ -11,6 +11,8 @@
 
 namespace snowroll {
 
+class EventForwarder;
+
 // One step of an ad: what happened, to which kind of ad, through which
 // network and at which placement.
 struct AdEventRecord {
@@ -42,6 +44,12 @@ public:
     static void UseStoreDirectory();
     // The file the next event goes to; empty when none is written.
     static std::filesystem::path EventLogPath();
+
+    // From the next event on, every event also goes to the collector at this
+    // address (EventForwarder), its queue kept in "events.queue" beside the
+    // events log (in memory when no log is written). An empty address stops it.
+    static void ForwardTo(const std::string& collector);
+    static EventForwarder* Forwarder();
 };
 
 // Collects the design events sent while it lives; tests assert on them.
