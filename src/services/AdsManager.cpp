@@ -249,6 +249,8 @@ void AdsManager::ShowRewardedAd() {
     } else {
         Log::Info("AdsLogs_RewardBasedVideoNotLoaded");
         RequestRewardBasedVideo();
+        // Nothing opened: whoever waits for this video's reward can stop waiting.
+        onRewardedVideoClosed.Raise();
     }
 }
 

@@ -41,8 +41,9 @@ public:
 
     // Raised when a rewarded or rewarded-interstitial ad grants its reward.
     Event<> onRewardedVideoResult;
-    // Raised when a rewarded or rewarded-interstitial ad closes or fails to
-    // open, after any reward: an offer still waiting then was not paid.
+    // Raised when a rewarded or rewarded-interstitial ad closes, fails to open
+    // or cannot be shown at all, after any reward: an offer still waiting
+    // then was not paid.
     Event<> onRewardedVideoClosed;
 
     std::shared_ptr<ads::BannerView> bannerView;
