@@ -1,6 +1,6 @@
 # Run as a test: `cmake -DSRC_DIR=<src> -P CheckLayering.cmake`.
 # Arrows point down only: nothing under host/ includes a game header, and no
-# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc) or
+# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc, the HTTP library) or
 # the world's lifecycle plumbing (host/core/WorldInternal.h).
 if(NOT IS_DIRECTORY "${SRC_DIR}/host")
   message(FATAL_ERROR "CheckLayering: SRC_DIR=${SRC_DIR} holds no host/ folder")
@@ -33,7 +33,7 @@ foreach(file ${host_files})
   report_matches(${file} "^[ \t]*#[ \t]*include[ \t]*\"(${game_pattern})/" "the host includes a game header")
 endforeach()
 
-set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc)")
+set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc|httplib)")
 foreach(name ${game_dirs})
   if(name STREQUAL "app")
     continue()

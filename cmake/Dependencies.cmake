@@ -13,6 +13,7 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # stb's headers live in their own folder; libstb holds the implementations.
 add_library(snowroll_stb INTERFACE)
 target_include_directories(snowroll_stb SYSTEM INTERFACE /usr/include/stb)

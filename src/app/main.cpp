@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "host/ads/AdNetwork.h"
+#include "host/ads/AdSettings.h"
+#include "host/analytics/Analytics.h"
 #include "host/platform/headless/HeadlessRunner.h"
 #include "host/platform/sdl/WindowApp.h"
+#include "host/remote/RemoteConfigService.h"
 #include "host/scene/AssetPath.h"
 #include "levelkit/LevelFiles.h"
 
@@ -36,6 +40,15 @@ int main(int argc, char** argv) {
     CLI::App app{"Snowroll: push a growing snowball down the track and beat your rivals to the finish"};
     app.require_subcommand(1);
 
+    // How the stand-in ad network behaves, for every command.
+    std::string adSettings = "available";
+    // Where the remote settings come from, and where analytics events go.
+    std::string remoteSource, collector;
+    const char* remoteHelp =
+        "remote settings: http://host:port/path or a JSON file (default assets/remote/config.json)";
+    const char* collectorHelp = "send analytics events to this collector, http://host:port/path";
+    const char* adHelp = "ad network: available|missing|failing|slow[,key=value...] (docs/ads.md)";
+
     snowroll::SimOptions sim;
     CLI::App* simCommand = app.add_subcommand("sim", "run a scene headless, driven by an input script");
     simCommand->add_option("--scene", sim.scene, "scene to load")->required();
@@ -50,12 +63,18 @@ int main(int argc, char** argv) {
     simCommand->add_option("--sample", sim.sample, "seconds between samples of the watched values");
     simCommand->add_option("--watch", sim.watches, "value to sample: <path>.<Component>.<field>");
     simCommand->add_option("--trace", sim.trace, "trace file, or - for stdout");
+    simCommand->add_option("--ads", adSettings, adHelp);
+    simCommand->add_option("--remote", remoteSource, remoteHelp);
+    simCommand->add_option("--collector", collector, collectorHelp);
 
     snowroll::WindowOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "play the game in a window");
     playCommand->add_option("--scene", play.scene, "scene to open");
     playCommand->add_option("--seed", play.seed, "random seed");
     playCommand->add_option("--prefs", play.prefs, "preference store file, or :memory:");
+    playCommand->add_option("--ads", adSettings, adHelp);
+    playCommand->add_option("--remote", remoteSource, remoteHelp);
+    playCommand->add_option("--collector", collector, collectorHelp);
     playCommand->add_flag("--notch", play.simulateNotch, "shrink the safe area as a phone's notch would");
 
     snowroll::ShotOptions shot;
@@ -69,6 +88,7 @@ int main(int argc, char** argv) {
     shotCommand->add_option("--size", shotSize, "picture size WxH (default 540x960)");
     shotCommand->add_flag("--notch", shot.simulateNotch, "shrink the safe area as a phone's notch would");
     shotCommand->add_option("--prefs", shot.prefs, "preference store file (default :memory:, a fresh empty store)");
+    shotCommand->add_option("--ads", adSettings, adHelp);
 
     std::vector<std::string> levelNames;
     bool allLevels = false, checkLevels = false;
@@ -84,6 +104,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+
+    std::string adError;
+    const auto ads = snowroll::ads::ParseAdSettings(adSettings, &adError);
+    if (!ads) return Fail(adError);
+    snowroll::ads::AdNetwork::SetDefaultSettings(*ads);
+    if (!remoteSource.empty()) snowroll::remote::SetDefaultSource(remoteSource);
+    if (!collector.empty()) {
+        if (collector.rfind("http://", 0) != 0 && collector.rfind("https://", 0) != 0)
+            return Fail("--collector expects an http:// or https:// address, got \"" + collector + "\"");
+        snowroll::Analytics::ForwardTo(collector);
     }
 
     if (*simCommand) return snowroll::RunSim(sim);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "host/analytics/EventForwarder.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -17,10 +19,13 @@ constexpr const char* kEventLogName = "events.log";
 
 struct AnalyticsState {
     std::map<int, Analytics::Listener> listeners;
+    std::map<int, Analytics::AdListener> adListeners;
     int nextId = 1;
     std::optional<std::filesystem::path> directory;  // empty optional: next to the store
     std::filesystem::path failedPath;                // reported once
     bool initialized = false;
+    std::string collector;
+    std::unique_ptr<EventForwarder> forwarder;  // made at the first event after ForwardTo
 };
 
 AnalyticsState& State() {
@@ -28,11 +33,19 @@ AnalyticsState& State() {
     return state;
 }
 
-void AppendToLog(std::string_view name) {
+void AppendToLog(nlohmann::json line) {
+    if (World* world = World::Current()) line["time"] = world->clock().time;
+    if (!State().collector.empty() && !State().forwarder) {
+        EventForwarder::Settings settings;
+        settings.collector = State().collector;
+        const std::filesystem::path log = Analytics::EventLogPath();
+        if (!log.empty()) settings.queueFile = log.parent_path() / "events.queue";
+        State().forwarder = std::make_unique<EventForwarder>(settings);
+    }
+    if (State().forwarder)
+        State().forwarder->Enqueue(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     const std::filesystem::path path = Analytics::EventLogPath();
     if (path.empty()) return;
-    nlohmann::json line{{"kind", "event"}, {"name", std::string(name)}};
-    if (World* world = World::Current()) line["time"] = world->clock().time;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream out(path, std::ios::app);
@@ -54,7 +67,7 @@ void Analytics::Initialize() {
 bool Analytics::IsInitialized() { return State().initialized; }
 
 void Analytics::DesignEvent(std::string_view name) {
-    AppendToLog(name);
+    AppendToLog(nlohmann::json{{"kind", "event"}, {"name", std::string(name)}});
     // A listener may remove itself while it is told.
     const auto listeners = State().listeners;
     for (const auto& [id, listener] : listeners) listener(name);
@@ -68,6 +81,24 @@ int Analytics::AddListener(Listener listener) {
 
 void Analytics::RemoveListener(int id) { State().listeners.erase(id); }
 
+void Analytics::AdEvent(const AdEventRecord& event) {
+    AppendToLog(nlohmann::json{{"kind", "ad"},
+                               {"action", event.action},
+                               {"adType", event.adType},
+                               {"sdk", event.sdkName},
+                               {"placement", event.placement}});
+    const auto listeners = State().adListeners;
+    for (const auto& [id, listener] : listeners) listener(event);
+}
+
+int Analytics::AddAdListener(AdListener listener) {
+    const int id = State().nextId++;
+    State().adListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Analytics::RemoveAdListener(int id) { State().adListeners.erase(id); }
+
 void Analytics::SetEventDirectory(const std::filesystem::path& directory) { State().directory = directory; }
 
 void Analytics::UseStoreDirectory() { State().directory.reset(); }
@@ -79,6 +110,13 @@ std::filesystem::path Analytics::EventLogPath() {
     if (!store.IsPersistent()) return {};
     return store.FilePath().parent_path() / kEventLogName;
 }
+
+void Analytics::ForwardTo(const std::string& collector) {
+    State().forwarder.reset();
+    State().collector = collector;
+}
+
+EventForwarder* Analytics::Forwarder() { return State().forwarder.get(); }
 
 EventCapture::EventCapture()
     : id_(Analytics::AddListener([this](std::string_view name) { events_.emplace_back(name); })) {}

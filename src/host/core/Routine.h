@@ -107,7 +107,10 @@ inline WaitAwaiter Seconds(double seconds) { return {WaitKind::Seconds, seconds,
 inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
-// Checked once a frame from the next frame on.
+// Checked once a frame from the next frame on. The condition captures by
+// reference (the routine's locals live while it waits) or `this`: g++ 12 can
+// destroy a co_await expression's temporaries twice, so a closure holding an
+// owning copy (a shared_ptr) gives it up early.
 inline WaitAwaiter Until(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 }  // namespace wait

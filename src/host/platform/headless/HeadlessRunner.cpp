@@ -99,6 +99,8 @@ int RunSim(const SimOptions& options) {
     const int logListener =
         Log::AddListener([&](const LogLine& line) { trace.LogLine(now, line.level == LogLevel::Error, line.text); });
     const int eventListener = Analytics::AddListener([&](std::string_view name) { trace.Event(now, name); });
+    const int adListener =
+        Analytics::AddAdListener([&](const AdEventRecord& ad) { trace.Ad(now, ad.action, ad.adType); });
     const int hapticListener =
         Haptics::AddListener([&](HapticPattern pattern) { trace.Haptic(now, Haptics::Name(pattern)); });
     const int soundListener = AudioSource::AddPlayListener(
@@ -153,6 +155,7 @@ int RunSim(const SimOptions& options) {
     AudioSource::RemovePlayListener(soundListener);
     Haptics::RemoveListener(hapticListener);
     Analytics::RemoveListener(eventListener);
+    Analytics::RemoveAdListener(adListener);
     Log::RemoveListener(logListener);
     Log::SetConsoleEnabled(true);
     PlayerPrefs::Close();

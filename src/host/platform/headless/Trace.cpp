@@ -118,6 +118,11 @@ void Trace::Haptic(double t, std::string_view pattern) {
     Write(fmt::format(R"({{"t":{},"kind":"haptic","pattern":{}}})", JsonTime(t), JsonString(pattern)));
 }
 
+void Trace::Ad(double t, std::string_view action, std::string_view adType) {
+    Write(fmt::format(R"({{"t":{},"kind":"ad","action":{},"adType":{}}})", JsonTime(t), JsonString(action),
+                      JsonString(adType)));
+}
+
 void Trace::Sound(double t, std::string_view source, std::string_view clip) {
     Write(fmt::format(R"({{"t":{},"kind":"sound","source":{},"clip":{}}})", JsonTime(t), JsonString(source),
                       JsonString(clip)));

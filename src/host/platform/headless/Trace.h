@@ -26,6 +26,7 @@ public:
     void SampleMissing(double t, std::string_view name);
     void Scene(double t, std::string_view name, std::string_view mode);
     void Haptic(double t, std::string_view pattern);
+    void Ad(double t, std::string_view action, std::string_view adType);
     void Sound(double t, std::string_view source, std::string_view clip);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/ads/AdNetwork.h"
 #include "host/audio/AudioDevice.h"
 #include "host/canvas/CanvasPointer.h"
 #include "host/core/Log.h"
@@ -43,6 +44,9 @@ public:
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                         e.window.event == SDL_WINDOWEVENT_EXPOSED)
                         minimized = false;
+                    // A minimized window is the app gone to the background, as on a phone.
+                    if (auto* network = world_.FindSystem<ads::AdNetwork>())
+                        network->SetAppState(minimized ? ads::AppState::Background : ads::AppState::Foreground);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
