@@ -108,11 +108,14 @@ GameObject& MakeAdCard(World& world, const FullScreenAd& ad) {
 }
 
 GameObject& MakeBannerStrip(World& world, float height) {
-    GameObject& strip = LastingRoot(world, "AdBanner");
+    // A top-level element covers the screen, so the strip is its child.
+    GameObject& root = LastingRoot(world, "AdBanner");
+    Place(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& strip = GameObject::Create("Strip", &root);
     Place(strip, {0, 0}, {1, 0}, {0, height / 2}, {0, height});
     strip.AddComponent<Image>().color = Color{0.96f, 0.96f, 0.98f, 1};
     Label(strip, "Caption", "Ad  ·  your game here", 44, Color{0.2f, 0.25f, 0.35f, 1}, {0.5f, 0.5f}, {1000, height});
-    return strip;
+    return root;
 }
 
 SNOWROLL_REGISTER(AdCard, {}, {SNOWROLL_METHOD(AdCard, Close)})
