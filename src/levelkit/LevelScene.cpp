@@ -9,6 +9,7 @@
 
 #include "levelkit/JsonText.h"
 #include "levelkit/Layout.h"
+#include "levelkit/PickupSlots.h"
 #include "stages/RacerLanes.h"
 
 namespace snowroll::levelkit {
@@ -455,6 +456,7 @@ Json LevelScene(const Recipe& recipe) {
         for (size_t i = 0; i < recipe.connectors.size(); ++i) AddChild(connectors, Connector(recipe, i, lanes[i]));
         objects.push_back(std::move(connectors));
     }
+    if (Json gold = GoldPickups(recipe); !gold.is_null()) objects.push_back(std::move(gold));
     objects.push_back(Dressing(recipe));
     return Json{{"objects", std::move(objects)}};
 }
