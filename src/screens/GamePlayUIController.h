@@ -61,7 +61,8 @@ public:
     void OnWatchAdSuccess();
     void OnRestart();
 
-    // Shows the resume offer with a full ring and starts its countdown.
+    // Shows the resume offer with a full ring and starts its countdown. The
+    // match runs on meanwhile; the countdown or either button closes the offer.
     void OfferResume();
     void OnWatchResumingAd();
     void OnSuccessfullyWatchingResumingAd();
