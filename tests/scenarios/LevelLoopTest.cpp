@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "host/scene/SceneLoader.h"
+#include "host/ui/Button.h"
 #include "scenarios/SimRun.h"
 
 namespace snowroll {
@@ -79,6 +82,33 @@ TEST(LevelLoopTest, AWinMovesOnAndKeepsTheGoldALossRestartsTheSameLevelAndANewRu
     EXPECT_EQ(LastText(lost, kLevelLabel), "LEVEL 2");
     EXPECT_EQ(LastText(lost, kGoldLabel), std::to_string(total));
     std::filesystem::remove(store);
+}
+
+// Outside checks press the buttons by name: each is in GamePlay once, and
+// every call it makes reaches an operation its target has.
+TEST(LevelLoopTest, EveryNamedButtonOfGamePlayIsBoundToOperationsThatExist) {
+    const SceneData scene = LoadSceneData("GamePlay", {});
+    ASSERT_TRUE(scene.ok()) << scene.errors.front();
+    std::map<std::string, std::vector<const Button*>> buttons;
+    for (const auto& root : scene.roots)
+        for (const Button* button : root->GetComponentsInChildren<Button>(true))
+            buttons[button->gameObject().name()].push_back(button);
+    for (const char* name : {"StartButton", "BackButton", "NextLevelButton", "RestartButton", "SkipLevelButton",
+                             "X2GoldButton", "NoAdsCloseButton", "ResumeWatchButton", "ResumeDeclineButton"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(buttons[name].size(), 1u);
+        const Button& button = *buttons[name].front();
+        EXPECT_FALSE(button.onClick.empty());
+        for (const BoundCall& call : button.onClick) {
+            const GameObject* target = call.target.Get();
+            ASSERT_TRUE(target) << call.method;
+            if (call.component == "GameObject") continue;
+            bool found = false;
+            for (const auto& component : target->components())
+                if (component->Type().name == call.component && component->Type().FindMethod(call.method)) found = true;
+            EXPECT_TRUE(found) << target->name() << " " << call.component << "." << call.method;
+        }
+    }
 }
 
 }  // namespace
