@@ -10,6 +10,7 @@
 #include "levelkit/DressingKit.h"
 #include "levelkit/JsonText.h"
 #include "levelkit/Layout.h"
+#include "levelkit/PickupSlots.h"
 #include "stages/RacerLanes.h"
 
 namespace snowroll::levelkit {
@@ -456,6 +457,7 @@ Json LevelScene(const Recipe& recipe) {
         for (size_t i = 0; i < recipe.connectors.size(); ++i) AddChild(connectors, Connector(recipe, i, lanes[i]));
         objects.push_back(std::move(connectors));
     }
+    if (Json gold = GoldPickups(recipe); !gold.is_null()) objects.push_back(std::move(gold));
     objects.push_back(Dressing(recipe));
     AddLevelLook(objects, recipe);
     return Json{{"objects", std::move(objects)}};

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "levelkit/Layout.h"
+#include "levelkit/PickupSlots.h"
 
 namespace snowroll::levelkit {
 
@@ -28,7 +29,7 @@ const char* KindName(ConnectorKind kind) {
 
 namespace {
 
-const std::set<std::string, std::less<>> kSlotKinds{"wall", "obstacle", "pickup", "pad", "finish"};
+const std::set<std::string, std::less<>> kSlotKinds{"wall", "obstacle", "pickup", "pad", "finish", "gold"};
 constexpr int kMaxPoints = 64;
 
 std::optional<ConnectorKind> KindFromName(std::string_view name) {
@@ -340,6 +341,8 @@ private:
         if (slot.kind == "finish" && finishLine_)
             Fault(slot.line, "a second finish; the first is on line {}", finishLine_);
         if (slot.kind == "finish") finishLine_ = slot.line;
+        if (slot.kind == "gold")
+            if (const auto fault = GoldRowFault(slot, s)) Fault(slot.line, "{}", *fault);
     }
 
     std::string name_;

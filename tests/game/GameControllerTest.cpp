@@ -94,6 +94,8 @@ TEST_F(GameControllerTest, CompletionRewardsTheLevelTimesTheMultiplier) {
         EXPECT_EQ(match.GameMode, Mode::Pause);
         EXPECT_TRUE(events.Contains("LevelComplete_" + std::to_string(c.level)));
     }
+    // The completion screen opens two seconds after the win.
+    RunFor(2.1);
     EXPECT_TRUE(completionPanel->activeSelf());
     // The next level is the completion screen's to choose.
     EXPECT_EQ(match.CurrentlySelectedLevel(), 12);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "levelkit/Recipe.h"
 #include "rivals/AIEnvironmentData.h"
 #include "support/CaseName.h"
+#include "wallet/Gold.h"
 
 namespace snowroll {
 namespace {
@@ -184,13 +186,42 @@ TEST_P(LevelLayoutTest, EveryLaneIsWideEnoughForAFullBall) {
         }
 }
 
+// Each coin floats over a stage's floor where a racer walks, clear of the
+// walls; the game's own levels have coins on every stage.
+TEST_P(LevelLayoutTest, GoldCoinsStandOverTheFloorsClearOfTheWalls) {
+    const std::vector<Volume> volumes = Volumes(scene);
+    std::vector<int> coinsOnStage(static_cast<size_t>(stages));
+    for (const auto& root : scene.roots)
+        for (const Gold* coin : root->GetComponentsInChildren<Gold>(true)) {
+            const Vector3 p = coin->transform().position();
+            bool overFloor = false;
+            for (const Volume& v : volumes) {
+                if (v.box->isTrigger) continue;
+                if (v.box->layer == 8) {
+                    EXPECT_GT(v.Reach(p), 1.0f) << coin->name() << " by " << v.box->gameObject().name();
+                }
+                if (v.box->layer == 0 && v.Reach(p) == 0 && std::abs(v.max.y) < 1e-4f) overFloor = true;
+            }
+            EXPECT_TRUE(overFloor) << coin->name() << " at z " << p.z;
+            for (int i = 0; i < stages; ++i) {
+                GameObject* floor = Find(scene, "Stages/Stage" + std::to_string(i) + "/Floor");
+                if (VolumeOf(*floor->GetComponent<BoxCollider>()).Reach(p) == 0) ++coinsOnStage[static_cast<size_t>(i)];
+            }
+        }
+    EXPECT_GT(std::accumulate(coinsOnStage.begin(), coinsOnStage.end(), 0), 0);
+    if (GetParam().recipe) return;
+    for (int i = 0; i < stages; ++i) {
+        EXPECT_GE(coinsOnStage[static_cast<size_t>(i)], 5) << "stage " << i;
+    }
+}
+
 const LayoutCase kLayoutCases[] = {
     {"Level1", "Level1", nullptr, 0},
     {"Level2", "Level2", nullptr, 0},
     {"Level3", "Level3", nullptr, 0},
     {"a later level on x = 6 with stages of other widths", "Level4",
      "tuning speed 5 fill 10\nstage from -10 to 40 width 30 points 40\nconnector lava length 10\n"
-     "stage from 54 to 90 width 36 points 40\n"
+     "stage from 54 to 90 width 36 points 40\ngold at 6 60 count 4 step 3\n"
      "connector trolley length 12\nstage from 106 to 140 width 32\n",
      6},
 };

@@ -179,6 +179,13 @@ const BadCase kBadCases[] = {
      T + "stage from -10 to 40 width 30\nfinish at 0 30\n"
          "connector water length 12\nstage from 54 to 100 width 30\n",
      3, "the finish belongs to the last stage, not stage 1"},
+    {"a gold row running off its stage", T + kTwoStages + "gold at 0 90 count 5 step 4\n", 5,
+     "the gold row from z 90 to 106 at x 0 leaves its stage"},
+    {"a gold row against a side wall", T + kTwoStages + "gold at 14.5 60\n", 5, "leaves its stage (x -14 … 14"},
+    {"a gold row of no coins", T + kTwoStages + "gold at 0 60 count 0\n", 5,
+     "gold count is a whole number from 1 to 40, not 0"},
+    {"a gold row with an unknown word", T + kTwoStages + "gold at 0 60 spacing 2\n", 5,
+     "gold takes count and step, not spacing"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Recipes, BadRecipeTest, ::testing::ValuesIn(kBadCases), test::NamedCase());

@@ -16,10 +16,11 @@ TEST(InputScriptTest, ParsesEveryEventKind) {
         "\n"
         "1.25 move 540.5 900\n"
         "6 up\n"
-        "7 text Canvas/NameField  ada lovelace \n",
+        "7 text Canvas/NameField  ada lovelace \n"
+        "8 call GameController GameController.GameFailed 2\n",
         error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->events.size(), 5u);
+    ASSERT_EQ(script->events.size(), 6u);
     EXPECT_EQ(script->events[0].kind, ScriptEvent::Kind::Press);
     EXPECT_EQ(script->events[0].path, "Canvas/StartButton");
     EXPECT_EQ(script->events[1].position, Vector2(540, 400));
@@ -27,6 +28,11 @@ TEST(InputScriptTest, ParsesEveryEventKind) {
     EXPECT_EQ(script->events[3].kind, ScriptEvent::Kind::Up);
     EXPECT_EQ(script->events[4].text, "ada lovelace");
     EXPECT_EQ(script->events[4].line, 7);
+    EXPECT_EQ(script->events[5].kind, ScriptEvent::Kind::Call);
+    EXPECT_EQ(script->events[5].path, "GameController");
+    EXPECT_EQ(script->events[5].component, "GameController");
+    EXPECT_EQ(script->events[5].method, "GameFailed");
+    EXPECT_EQ(script->events[5].text, "2");
 }
 
 TEST(InputScriptTest, BadLinesAreNamed) {
@@ -37,7 +43,10 @@ TEST(InputScriptTest, BadLinesAreNamed) {
     for (const Case c : {Case{"1 down 5\n", "line 1"}, Case{"1 up\n0.5 up\n", "line 2: time goes back"},
                          Case{"x down 1 2\n", "expected a time"}, Case{"1 jump\n", "unknown event \"jump\""},
                          Case{"1 press\n", "needs an object path"}, Case{"-1 up\n", "zero or more"},
-                         Case{"1 up now\n", "takes nothing"}, Case{"1 move 1 2 3\n", "two numbers"}}) {
+                         Case{"1 up now\n", "takes nothing"}, Case{"1 move 1 2 3\n", "two numbers"},
+                         Case{"1 call GameController\n", "Component.method"},
+                         Case{"1 call GameController GameCompleted\n", "Component.method"},
+                         Case{"1 call GameController GameController.\n", "Component.method"}}) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, error));

@@ -57,6 +57,7 @@ std::optional<std::string> Apply(const ScriptEvent& e) {
             return std::nullopt;
         case ScriptEvent::Kind::Press:
         case ScriptEvent::Kind::Text:
+        case ScriptEvent::Kind::Call:
             return RunScriptedTap(e);
     }
     return std::nullopt;

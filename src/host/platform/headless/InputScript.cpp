@@ -75,8 +75,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             event.path = std::string(NextWord(rest));
             event.text = std::string(Trim(rest));
             if (event.path.empty()) return fail("\"text\" needs an object path and a text");
+        } else if (verb == "call") {
+            event.kind = ScriptEvent::Kind::Call;
+            event.path = std::string(NextWord(rest));
+            const std::string_view operation = NextWord(rest);
+            const size_t dot = operation.find('.');
+            if (event.path.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == operation.size())
+                return fail("\"call\" needs an object path and Component.method");
+            event.component = std::string(operation.substr(0, dot));
+            event.method = std::string(operation.substr(dot + 1));
+            event.text = std::string(Trim(rest));
         } else {
-            return fail(fmt::format("unknown event \"{}\" (down, move, up, press, text)", verb));
+            return fail(fmt::format("unknown event \"{}\" (down, move, up, press, text, call)", verb));
         }
         script.events.push_back(std::move(event));
     }

@@ -5,6 +5,9 @@
 //   <seconds> up                finger lifts
 //   <seconds> press <path>      runs the button's bound operation, as a tap would
 //   <seconds> text <path> <text> types into an entry field and ends the edit
+//   <seconds> call <path> <Component>.<method> [argument]
+//                               runs a component's registered operation, as a
+//                               scene binding would (a scripted win or loss)
 // Coordinates are pixels of the 1080 x 1920 reference screen, origin bottom
 // left. Blank lines and lines starting with '#' are ignored. Times never go back.
 #include <optional>
@@ -17,12 +20,14 @@
 namespace snowroll {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Press, Text };
+    enum class Kind { Down, Move, Up, Press, Text, Call };
     double time = 0;
     Kind kind = Kind::Down;
     Vector2 position{0, 0};
     std::string path;
-    std::string text;
+    std::string text;       // typed text; a call's argument
+    std::string component;  // a call's component and method
+    std::string method;
     int line = 0;
 };
 

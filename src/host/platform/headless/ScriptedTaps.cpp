@@ -5,6 +5,7 @@
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/platform/headless/ObjectPath.h"
+#include "host/ui/BoundCall.h"
 #include "host/ui/Button.h"
 #include "host/ui/InputField.h"
 
@@ -24,6 +25,13 @@ std::optional<std::string> RunScriptedTap(const ScriptEvent& e) {
         field->BeginEdit();
         field->SetText(e.text);
         field->EndEdit();
+    }
+    if (e.kind == ScriptEvent::Kind::Call) {
+        if (!object) return fmt::format("input script line {}: nothing at \"{}\"", e.line, e.path);
+        BoundCall call{object, e.component, e.method, e.text};
+        if (!call.Run())
+            return fmt::format("input script line {}: {}.{} cannot run on \"{}\"", e.line, e.component, e.method,
+                               e.path);
     }
     return std::nullopt;
 }

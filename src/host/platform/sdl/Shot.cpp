@@ -82,6 +82,7 @@ public:
                     break;
                 case ScriptEvent::Kind::Press:
                 case ScriptEvent::Kind::Text:
+                case ScriptEvent::Kind::Call:
                     Tap(e);
                     break;
             }
