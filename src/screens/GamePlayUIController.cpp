@@ -11,7 +11,9 @@
 #include "match/GameController.h"
 #include "match/SavedKeys.h"
 #include "match/SceneController.h"
+#include "objective/TimerController.h"
 #include "services/AdsManager.h"
+#include "services/RewardedOffer.h"
 #include "wallet/Balance.h"
 #include "wallet/GoldController.h"
 
@@ -25,8 +27,8 @@ constexpr float kCountSeconds = 1;
 constexpr float kDoubledGoldPerSecond = 500;
 constexpr float kResumeRingSeconds = 6;
 
-// No rewarded video is served yet, so every offer falls back to the no-video panel.
-bool RewardedAdReady() { return false; }
+// Asking also orders a video when none is held.
+bool RewardedAdReady() { return AdsManager::Instance && AdsManager::Instance->IsRewardedAdReady(); }
 
 bool ShowInterstitial(std::string_view event) {
     AdsManager* ads = AdsManager::Instance;
@@ -47,8 +49,8 @@ void ClickSound() {
     if (Sounds::Instance) Sounds::Instance->OnClickSound();
 }
 
-// Every level is played in a fresh gameplay scene.
-void ReloadGamePlay() { SceneManager::LoadScene("GamePlay"); }
+// Every level is played in a fresh gameplay scene, behind the loading cover.
+void ReloadGamePlay() { SceneController::Load("GamePlay"); }
 
 void AdvanceLevel() {
     if (GameController* game = GameController::Instance)
@@ -76,8 +78,6 @@ GamePlayUIController* GamePlayUIController::Instance = nullptr;
 void GamePlayUIController::Awake() { Instance = this; }
 
 void GamePlayUIController::Start() { UpdateMainValues(); }
-
-void GamePlayUIController::OnDisable() { waitingForReward_.clear(); }
 
 void GamePlayUIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -113,18 +113,22 @@ void GamePlayUIController::OnBack() {
     ReloadGamePlay();
 }
 
-// Without a rival-unlock meter, every win takes the interstitial's way to the screen.
 void GamePlayUIController::OnGameCompletion(int Cash) {
     earnedCash = Cash;
-    Invoke("ShowAd", kInterstitialDelay);
+    if (AdsManager::Instance && !RewardedAdReady()) {
+        Invoke("ShowAd", kInterstitialDelay);
+        Invoke("ShowScreen", kCompletionScreenDelay);
+        return;
+    }
+    // The rival-unlock meter's turn; until it fills here, the screen comes as
+    // it does when every rival skin is already revealed.
     Invoke("ShowScreen", kCompletionScreenDelay);
 }
 
 void GamePlayUIController::ShowAd() { ShowInterstitial("INT_ShowAd"); }
 
 void GamePlayUIController::ShowScreen() {
-    if (Button* doubled = X2GoldButton.Get())
-        doubled->gameObject().SetActive(AdsManager::Instance && RewardedAdReady() && ShowX2Button);
+    if (Button* doubled = X2GoldButton.Get()) doubled->gameObject().SetActive(RewardedAdReady() && ShowX2Button);
     Show(GameCompletionPanel, true, "GameCompletionPanel");
     if (Sounds::Instance) Sounds::Instance->OnGameCompletionSound();
 
@@ -150,7 +154,6 @@ void GamePlayUIController::OnWatchAdForDoubleReward() {
 }
 
 void GamePlayUIController::OnWatchAdSuccessForDoubleReward() {
-    StopWaiting(&GamePlayUIController::OnWatchAdSuccessForDoubleReward);
     ClickSound();
     if (Button* doubled = X2GoldButton.Get()) doubled->gameObject().SetActive(false);
     StartRoutine(AddingMoreGold());
@@ -198,7 +201,6 @@ void GamePlayUIController::OnWatchAdForSkipLevel() {
 }
 
 void GamePlayUIController::OnWatchAdSuccess() {
-    StopWaiting(&GamePlayUIController::OnWatchAdSuccess);
     ClickSound();
     AdvanceLevel();
     ReloadGamePlay();
@@ -227,8 +229,8 @@ void GamePlayUIController::OnWatchResumingAd() {
 }
 
 void GamePlayUIController::OnSuccessfullyWatchingResumingAd() {
-    StopWaiting(&GamePlayUIController::OnSuccessfullyWatchingResumingAd);
     Show(ResumingVideoObject, false, "ResumingVideoObject");
+    if (TimerController::Instance) TimerController::Instance->ResumingAfterWatchingAd();
     if (GameController::Instance) GameController::Instance->GameMode = Mode::Play;
 }
 
@@ -257,18 +259,10 @@ Routine GamePlayUIController::filling() {
 void GamePlayUIController::ShowNoAdsPanel() { Show(NoAdsPanel, true, "NoAdsPanel"); }
 
 void GamePlayUIController::OfferRewardedVideo(std::string_view event, SuccessHandler onSuccess) {
-    if (!AdsManager::Instance || !RewardedAdReady()) {
-        ShowNoAdsPanel();
-        return;
-    }
-    waitingForReward_.push_back(onSuccess);
-    AdsManager::AddEvent(event);
-}
-
-void GamePlayUIController::StopWaiting(SuccessHandler handler) { std::erase(waitingForReward_, handler); }
-
-void GamePlayUIController::OnRewardedVideoResult() {
-    for (SuccessHandler handler : std::vector(waitingForReward_)) (this->*handler)();
+    const bool offered = RewardedOffer::Offer(event, [alive = Ref<GamePlayUIController>(this), onSuccess] {
+        if (GamePlayUIController* ui = alive.Get()) (ui->*onSuccess)();
+    });
+    if (!offered) ShowNoAdsPanel();
 }
 
 SNOWROLL_REGISTER(

@@ -69,28 +69,21 @@ public:
     void OnNotWatchingResumingAd();
 
     void ShowNoAdsPanel();
-    // What the ads manager raises once a player has earned a rewarded video's
-    // reward: the success handlers of the offers waiting for one run.
-    void OnRewardedVideoResult();
 
     void Awake() override;
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     using SuccessHandler = void (GamePlayUIController::*)();
 
     // Every rewarded offer: without a ready video the no-video panel shows and
-    // nothing is granted; otherwise the success handler waits for the reward
-    // and the offer's event is sent.
+    // nothing is granted; otherwise the video shows, the offer's event is sent
+    // and the success handler runs once if the video pays.
     void OfferRewardedVideo(std::string_view event, SuccessHandler onSuccess);
-    void StopWaiting(SuccessHandler handler);
 
     Routine AddingMoreGold();
     Routine filling();
-
-    std::vector<SuccessHandler> waitingForReward_;
 };
 
 }  // namespace snowroll
