@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "levelkit/FinishSlots.h"
 #include "levelkit/Layout.h"
 
 namespace snowroll::levelkit {
@@ -28,7 +29,7 @@ const char* KindName(ConnectorKind kind) {
 
 namespace {
 
-const std::set<std::string, std::less<>> kSlotKinds{"wall", "obstacle", "pickup", "pad", "finish"};
+const std::set<std::string, std::less<>> kSlotKinds{"wall", "obstacle", "pickup", "pad", "finish", "blinker", "door"};
 constexpr int kMaxPoints = 64;
 
 std::optional<ConnectorKind> KindFromName(std::string_view name) {
@@ -182,7 +183,7 @@ private:
         else
             Fault(line,
                   "unknown line \"{}\"; a line starts with tuning, stage, connector, wall, obstacle, pickup, "
-                  "pad or finish",
+                  "pad, finish, blinker or door",
                   keyword);
     }
 
@@ -340,6 +341,9 @@ private:
         if (slot.kind == "finish" && finishLine_)
             Fault(slot.line, "a second finish; the first is on line {}", finishLine_);
         if (slot.kind == "finish") finishLine_ = slot.line;
+        if (slot.kind == "finish" && slot.z + kFinishReach > s.to)
+            Fault(slot.line, "the finish at z {} needs the stage to run on to z {} for its patches; it ends at z {}",
+                  Measure(slot.z), Measure(slot.z + kFinishReach), Measure(s.to));
     }
 
     std::string name_;
