@@ -344,6 +344,9 @@ private:
         if (slot.kind == "finish" && slot.z + kFinishReach > s.to)
             Fault(slot.line, "the finish at z {} needs the stage to run on to z {} for its patches; it ends at z {}",
                   Measure(slot.z), Measure(slot.z + kFinishReach), Measure(s.to));
+        if (slot.kind == "finish" && slot.z - kFinishDepth / 2 < s.from + kMinStageLength)
+            Fault(slot.line, "the finish at z {} leaves its stage no room to wander before it: it is at z {} or more",
+                  Measure(slot.z), Measure(s.from + kMinStageLength + kFinishDepth / 2));
     }
 
     std::string name_;

@@ -176,9 +176,11 @@ const BadCase kBadCases[] = {
          "stage from 54 to 100 width 30\n",
      4, "obstacle belongs to a stage"},
     {"a finish before the last stage",
-     T + "stage from -10 to 40 width 30\nfinish at 0 10\n"
+     T + "stage from -10 to 40 width 30\nfinish at 0 8\n"
          "connector water length 12\nstage from 54 to 100 width 30\n",
      3, "the finish belongs to the last stage, not stage 1"},
+    {"a finish without room to wander before it", T + "stage from -10 to 40 width 30\nfinish at 0 0\n", 3,
+     "the finish at z 0 leaves its stage no room to wander before it: it is at z 1 or more"},
     {"a finish without room for its patches", T + "stage from -10 to 40 width 30\nfinish at 0 11\n", 3,
      "the finish at z 11 needs the stage to run on to z 41 for its patches; it ends at z 40"},
 };
