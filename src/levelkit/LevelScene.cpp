@@ -8,6 +8,7 @@
 #include <map>
 
 #include "levelkit/DressingKit.h"
+#include "levelkit/FinishSlots.h"
 #include "levelkit/JsonText.h"
 #include "levelkit/Layout.h"
 #include "levelkit/PickupSlots.h"
@@ -139,7 +140,11 @@ double Frac(double v) { return v - std::floor(v); }
 // ball's radius from every wall.
 Json WanderPoints(const StagePlan& stage, size_t index) {
     Json points = Object("Points", Vec(0, 0, 0));
-    const double usableLength = stage.to - stage.from - 2 * kPointMargin;
+    // Nobody wanders past the finish, where the thrown ball rolls.
+    double end = stage.to;
+    for (const Slot& slot : stage.slots)
+        if (slot.kind == "finish") end = slot.z - kFinishDepth / 2;
+    const double usableLength = end - stage.from - 2 * kPointMargin;
     const double usableWidth = stage.width - 2 * kPointMargin;
     for (int k = 0; k < stage.points; ++k) {
         const double along = (k + 0.5) / stage.points;
@@ -186,6 +191,7 @@ Json Stage(const Recipe& recipe, size_t i) {
         }
         AddChild(stage, std::move(slots));
     }
+    AddFinishSlots(stage, recipe, i);
     return stage;
 }
 
@@ -427,11 +433,6 @@ Json Dressing(const Recipe& recipe) {
                   {"scale", Vec(scale, scale, scale)}};
         AddChild(dressing, std::move(tree));
     }
-    for (const Slot& slot : recipe.stages.back().slots)
-        if (slot.kind == "finish")
-            AddChild(
-                dressing,
-                Json{{"template", "props/FinishArch"}, {"name", "FinishArch"}, {"position", Vec(slot.x, 0, slot.z)}});
     return dressing;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "levelkit/FinishSlots.h"
 #include "levelkit/Layout.h"
 #include "levelkit/PickupSlots.h"
 
@@ -29,7 +30,8 @@ const char* KindName(ConnectorKind kind) {
 
 namespace {
 
-const std::set<std::string, std::less<>> kSlotKinds{"wall", "obstacle", "pickup", "pad", "finish", "gold"};
+const std::set<std::string, std::less<>> kSlotKinds{"wall",   "obstacle", "pickup", "pad",
+                                                    "finish", "gold",     "blinker", "door"};
 constexpr int kMaxPoints = 64;
 
 std::optional<ConnectorKind> KindFromName(std::string_view name) {
@@ -183,7 +185,7 @@ private:
         else
             Fault(line,
                   "unknown line \"{}\"; a line starts with tuning, stage, connector, wall, obstacle, pickup, "
-                  "pad or finish",
+                  "pad, finish, blinker or door",
                   keyword);
     }
 
@@ -343,6 +345,12 @@ private:
         if (slot.kind == "finish") finishLine_ = slot.line;
         if (slot.kind == "gold")
             if (const auto fault = GoldRowFault(slot, s)) Fault(slot.line, "{}", *fault);
+        if (slot.kind == "finish" && slot.z + kFinishReach > s.to)
+            Fault(slot.line, "the finish at z {} needs the stage to run on to z {} for its patches; it ends at z {}",
+                  Measure(slot.z), Measure(slot.z + kFinishReach), Measure(s.to));
+        if (slot.kind == "finish" && slot.z - kFinishDepth / 2 < s.from + kMinStageLength)
+            Fault(slot.line, "the finish at z {} leaves its stage no room to wander before it: it is at z {} or more",
+                  Measure(slot.z), Measure(s.from + kMinStageLength + kFinishDepth / 2));
     }
 
     std::string name_;

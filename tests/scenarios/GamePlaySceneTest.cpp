@@ -61,24 +61,48 @@ TEST(GamePlaySceneTest, AMatchDrivenByTheFingerGrowsTheBallAndWalksTheTrack) {
 }
 
 // Straight ahead on x = 0 the player walks its own lanes over Level1's water
-// and lava strips and on to the last stage's end wall.
-TEST(GamePlaySceneTest, ThePlayerCanWalkTheWholeLevelOverItsOwnStrips) {
+// and lava strips and into the finish before any rival: it is walked onto its
+// spot, throws the ball over the numbered patches, and 3 s later the level is
+// complete with the reward those patches made.
+TEST(GamePlaySceneTest, ThePlayerWalksTheWholeLevelOverItsOwnStripsAndWinsAtTheFinish) {
+    constexpr const char* kThrown = "Player/SnowBallMesh.transform.localScale.x";
+    constexpr const char* kMultiplier = "GameController.GameController.IncentiveMultiplier";
+    constexpr const char* kCash = "GameController.GameController.AwardedCash";
     SimOptions options;
     options.scene = "GamePlay";
-    options.seconds = 45;
-    options.sample = 5;
-    options.watches = {kBall, "Player.transform.position.z", "Player.transform.position.y"};
+    options.seconds = 40;
+    options.sample = 0.1;
+    options.watches = {
+        kBall, kThrown, kMultiplier, kCash, "Player.transform.position.z", "Player.transform.position.y"};
     const auto run = test::RunSimToTrace(options, "0.5 press StartButton\n1 down 540 600\n1.1 move 540 900\n");
     ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Errors(run).empty()) << Errors(run).front();
     const auto z = run.Samples("Player.transform.position.z");
     const auto y = run.Samples("Player.transform.position.y");
     const auto ball = run.Samples(kBall);
-    EXPECT_GT(ball.back().second, 3.9);
-    // The end wall's face at z = 190 stops the ball, which reaches 1.2 + size ahead of the racer.
-    const double front = z.back().second + 1.2 + ball.back().second;
-    EXPECT_GT(front, 189.8);
-    EXPECT_LT(front, 190);
+    const auto thrown = run.Samples(kThrown);
+    ASSERT_EQ(z.size(), thrown.size());
+    // The finish volume at z = 158 takes the player onto its spot 3 ahead, on the floor.
+    EXPECT_NEAR(z.back().second, 161, 0.1);
     EXPECT_NEAR(y.back().second, 0.1, 0.05);
+    size_t onSpot = 0;
+    while (onSpot < z.size() && z[onSpot].second < 160.9) ++onSpot;
+    ASSERT_LT(onSpot, z.size());
+    // Walked over both strips with a nearly full ball; the throw hands its size to the mesh.
+    double size = 0;
+    for (const auto& [t, v] : thrown) size = std::max(size, v);
+    EXPECT_GT(size, 3.5);
+    EXPECT_EQ(ball.back().second, 1);
+    EXPECT_EQ(thrown.back().second, 0) << "the ball is used up on the patches";
+    // Each patch eats 0.8 and adds 0.1; the ball is gone on the first patch that takes it below 0.
+    const int patches = std::min(8, static_cast<int>(size / 0.8) + 1);
+    const double multiplier = run.Samples(kMultiplier).back().second;
+    EXPECT_NEAR(multiplier, 0.1 * patches, 1e-4);
+    EXPECT_EQ(run.Samples(kCash).back().second, static_cast<int>((1 + multiplier) * 100));
+    const double completed = run.EventTime("LevelComplete_1");
+    EXPECT_GT(completed - z[onSpot].first, 2.9);
+    EXPECT_LT(completed - z[onSpot].first, 3.3);
+    EXPECT_LT(run.EventTime("LevelFailed_1"), 0);
 }
 
 // Steer at 45 degrees into the right wall (inner face at x = 15) and hold on:

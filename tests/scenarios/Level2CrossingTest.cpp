@@ -86,9 +86,10 @@ TEST(Level2CrossingTest, AScriptedPlayerCrossesEveryConnector) {
         else
             EXPECT_LT(smallest, before - 0.3);
     }
-    // Off the lift the player stands until the finger presses again, then walks on.
+    // Off the lift the player stands until the finger presses again, then walks
+    // on into the finish at z = 228 and onto its spot.
     EXPECT_NEAR(ValueAt(z, 43), ValueAt(z, 44.5), 0.01);
-    EXPECT_GT(ValueAt(z, 55), ValueAt(z, 44.5) + 30);
+    EXPECT_NEAR(ValueAt(z, 55), 231, 0.1);
 }
 
 // With the player standing at the start, every rival wanders each stage and

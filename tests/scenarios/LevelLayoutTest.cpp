@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/physics/Collider.h"
+#include "host/render/MeshRenderer.h"
 #include "host/scene/SceneLoader.h"
 #include "levelkit/LevelScene.h"
 #include "levelkit/Recipe.h"
 #include "rivals/AIEnvironmentData.h"
+#include "stages/ColorNumberPatchTrigger.h"
+#include "stages/CompletionStageController.h"
 #include "support/CaseName.h"
 #include "wallet/Gold.h"
 
@@ -215,6 +219,49 @@ TEST_P(LevelLayoutTest, GoldCoinsStandOverTheFloorsClearOfTheWalls) {
     }
 }
 
+// The finish spans the last stage; racers stop before its patches, which only
+// the thrown ball reaches: a rival halted at its last point pushes a full ball
+// at most 1.2 + 4 ahead, and the winner's ball stands 1.2 + 0.8 + 2.4 ahead of
+// its spot before it is thrown 30 on.
+TEST_P(LevelLayoutTest, OnlyTheThrownBallReachesTheFinishsColourPatches) {
+    GameObject* finish = Find(scene, "Stages/Stage" + std::to_string(stages - 1) + "/Finish");
+    if (!finish) GTEST_SKIP() << "no finish";
+    ASSERT_TRUE(finish->GetComponent<CompletionStageController>());
+    const Volume gate = VolumeOf(*finish->GetComponent<BoxCollider>());
+    const Volume floor = VolumeOf(
+        *Find(scene, "Stages/Stage" + std::to_string(stages - 1))->FindChild("Floor")->GetComponent<BoxCollider>());
+    EXPECT_LE(gate.min.x, floor.min.x);
+    EXPECT_GE(gate.max.x, floor.max.x);
+
+    GameObject* row = finish->FindChild("ColorPatches");
+    ASSERT_TRUE(row);
+    EXPECT_GE(row->childCount(), 8);
+    std::set<std::vector<float>> colours;
+    float nearest = 1e9f, farthest = -1e9f;
+    for (const auto& patch : row->children()) {
+        EXPECT_TRUE(patch->GetComponent<ColorNumberPatchTrigger>()) << patch->name();
+        const Color c = patch->GetComponent<MeshRenderer>()->material.color;
+        colours.insert({c.r, c.g, c.b});
+        const Volume v = VolumeOf(*patch->GetComponent<BoxCollider>());
+        nearest = std::min(nearest, v.min.z);
+        farthest = std::max(farthest, v.min.z);
+    }
+    EXPECT_EQ(static_cast<int>(colours.size()), row->childCount()) << "a colour per patch";
+    EXPECT_LT(farthest, floor.max.z);
+
+    const float spot = finish->GetComponent<CompletionStageController>()->PlayerTarget->transform().position().z;
+    EXPECT_GT(spot, gate.max.z);
+    EXPECT_LT(spot + 1.2f + 0.8f + 2.4f, nearest);
+    EXPECT_GT(spot + 1.2f + 30, farthest) << "the throw reaches the last patch";
+    for (const Data& record : data->EnvironmentData) {
+        for (const auto& point : record.Points->children())
+            EXPECT_LT(point->transform().position().z + 1.2f + 4, nearest) << point->name();
+        for (const GameObject* entry :
+             {record.BlueEntryPoint.Get(), record.GreenEntryPoint.Get(), record.YellowEntryPoint.Get()})
+            EXPECT_LT(entry->transform().position().z + 1.2f + 4, nearest) << entry->name();
+    }
+}
+
 const LayoutCase kLayoutCases[] = {
     {"Level1", "Level1", nullptr, 0},
     {"Level2", "Level2", nullptr, 0},
@@ -222,7 +269,7 @@ const LayoutCase kLayoutCases[] = {
     {"a later level on x = 6 with stages of other widths", "Level4",
      "tuning speed 5 fill 10\nstage from -10 to 40 width 30 points 40\nconnector lava length 10\n"
      "stage from 54 to 90 width 36 points 40\ngold at 6 60 count 4 step 3\n"
-     "connector trolley length 12\nstage from 106 to 140 width 32\n",
+     "connector trolley length 12\nstage from 106 to 150 width 32\nfinish at 2 118\n",
      6},
 };
 

@@ -52,7 +52,7 @@ const GoodCase kGoodCases[] = {
     {"comments, blank lines, indented slots and any order of fields", "Level2",
      "# a level\n\n  tuning fill 12 mitigation 0.25 rivals 2 speed 4   # slower rivals\n"
      "stage width 30 to 40 from -10 points 2\n  wall at 0 20 plus 3\n  pickup at -5 30\n"
-     "connector water length 12\nstage from 54 to 100 width 30\n  pad at 5 70 speed\n  finish at 0 95\n",
+     "connector water length 12\nstage from 54 to 100 width 30\n  pad at 5 70 speed\n  finish at 0 65\n",
      2, 0},
     {"level 4 and later walk the line x = 6", "Level4", std::string(kTuning) + kTwoStages, 2, 6},
 };
@@ -176,7 +176,7 @@ const BadCase kBadCases[] = {
          "stage from 54 to 100 width 30\n",
      4, "obstacle belongs to a stage"},
     {"a finish before the last stage",
-     T + "stage from -10 to 40 width 30\nfinish at 0 30\n"
+     T + "stage from -10 to 40 width 30\nfinish at 0 8\n"
          "connector water length 12\nstage from 54 to 100 width 30\n",
      3, "the finish belongs to the last stage, not stage 1"},
     {"a gold row running off its stage", T + kTwoStages + "gold at 0 90 count 5 step 4\n", 5,
@@ -186,6 +186,10 @@ const BadCase kBadCases[] = {
      "gold count is a whole number from 1 to 40, not 0"},
     {"a gold row with an unknown word", T + kTwoStages + "gold at 0 60 spacing 2\n", 5,
      "gold takes count and step, not spacing"},
+    {"a finish without room to wander before it", T + "stage from -10 to 40 width 30\nfinish at 0 0\n", 3,
+     "the finish at z 0 leaves its stage no room to wander before it: it is at z 1 or more"},
+    {"a finish without room for its patches", T + "stage from -10 to 40 width 30\nfinish at 0 11\n", 3,
+     "the finish at z 11 needs the stage to run on to z 41 for its patches; it ends at z 40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Recipes, BadRecipeTest, ::testing::ValuesIn(kBadCases), test::NamedCase());
