@@ -27,7 +27,7 @@ struct NavGeometry {
 // How the walkable surface is measured; the agent sizes set how far from
 // walls the mesh keeps and what it climbs.
 struct NavBuildSettings {
-    float cellSize = 0.25f;  // horizontal, metres
+    float cellSize = 0.3f;  // horizontal, metres
     float cellHeight = 0.1f;
     float agentHeight = 2.0f;
     float agentRadius = 0.4f;
