@@ -51,7 +51,13 @@ bool BuildTileData(const NavGeometry& geometry, const NavBuildSettings& s, std::
         return false;
     }
 
-    const float* verts = &geometry.vertices[0].x;
+    // Heights come out as whole cells above the grid's floor, rounded up. The
+    // floor sits on a whole number of cells and every surface a hair lower,
+    // so a surface at a whole cell's height (a floor at 0) is measured at it
+    // rather than a cell above.
+    std::vector<Vector3> lowered(geometry.vertices);
+    for (Vector3& v : lowered) v.y -= s.cellHeight * 0.01f;
+    const float* verts = &lowered[0].x;
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -67,6 +73,7 @@ bool BuildTileData(const NavGeometry& geometry, const NavBuildSettings& s, std::
     cfg.detailSampleDist = 6.0f * s.cellSize;
     cfg.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    cfg.bmin[1] = std::floor(cfg.bmin[1] / s.cellHeight) * s.cellHeight;
     // Room above the highest surface for an agent to stand.
     cfg.bmax[1] += s.agentHeight;
     const double spanX = (static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / s.cellSize;

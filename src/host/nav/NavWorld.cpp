@@ -123,20 +123,28 @@ bool NavWorld::SetDestination(NavMeshAgent& agent, const Vector3& target) {
         return false;
     }
     NavMesh& nav = *mesh_;
-    mesh_->ResetMove(live.crowd);
     const NavPath path = nav.FindPath(nav.AgentPosition(live.crowd), target);
     live.status = path.status;
     if (path.status == NavPathStatus::PathInvalid) {
+        nav.ResetMove(live.crowd);
         Log::Info("Navigation: {}: no way to {} on the navigation mesh; it stands", agent.name(), Describe(target));
         return false;
     }
     if (path.status == NavPathStatus::PathPartial)
         Log::Info("Navigation: {}: {} cannot be reached; it walks as near as it can", agent.name(), Describe(target));
     live.goal = path.corners.back();
-    if (path.length <= std::max(kArrival, agent.stoppingDistance)) return true;
+    // Already there (or stopped): it stands; otherwise the new target takes
+    // over without losing the pace it has.
+    if (path.length <= std::max(kArrival, agent.stoppingDistance)) {
+        nav.ResetMove(live.crowd);
+        return true;
+    }
     live.remaining = path.length;
     live.walking = true;
-    if (!agent.isStopped) nav.RequestMove(live.crowd, live.goal);
+    if (agent.isStopped)
+        nav.ResetMove(live.crowd);
+    else
+        nav.RequestMove(live.crowd, live.goal);
     live.stopped = agent.isStopped;
     return true;
 }
