@@ -31,7 +31,7 @@ NavWorld::~NavWorld() {
 
 NavWorld* NavWorld::Current() {
     World* world = World::Current();
-    return world ? &world->GetSystem<NavWorld>() : nullptr;
+    return world ? world->FindSystem<NavWorld>() : nullptr;
 }
 
 bool NavWorld::ScenesChanged() const {

@@ -22,6 +22,7 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
+    // The navigation world of the running world, if it has one yet.
     static NavWorld* Current();
 
     void AfterUpdate() override;

@@ -158,6 +158,22 @@ TEST_F(NavAgentTest, AMeshIsBuiltAgainWhenASceneOpens) {
     EXPECT_LT(glm::distance(agent.transform().position(), Vector3(0, 0, 20)), 0.2f);
 }
 
+TEST_F(NavAgentTest, ACopiedAgentTakesAPlaceOfItsOwnInTheCrowd) {
+    Block("Floor", 0, 0, {20, 1, 20});
+    NavMeshAgent& original = Agent("Original", {-3, 0, 0});
+    Frames(1);
+    ASSERT_TRUE(original.SetDestination({-3, 0, 8}));
+    RunFor(0.5);
+    GameObject& copyObject = GameObject::Instantiate(original.gameObject(), Vector3(3, 0, 0), Quaternion(1, 0, 0, 0));
+    NavMeshAgent& copy = *copyObject.GetComponent<NavMeshAgent>();
+    EXPECT_FALSE(copy.hasPath());
+    ASSERT_TRUE(copy.SetDestination({3, 0, -8}));
+    WalkFor(copy, 10);
+    WalkFor(original, 10);
+    EXPECT_LT(glm::distance(copy.transform().position(), Vector3(3, 0, -8)), 0.2f);
+    EXPECT_LT(glm::distance(original.transform().position(), Vector3(-3, 0, 8)), 0.2f);
+}
+
 struct BadGeometryCase {
     const char* name;
     Vector3 size;
