@@ -82,6 +82,9 @@ void BM_NavCrowdFrame50Agents(benchmark::State& state) {
             if (!agent->hasPath()) agent->SetDestination(SomewhereOn(*mesh, low, high));
         nav.AfterUpdate();
     }
+    int walking = 0;
+    for (const NavMeshAgent* agent : agents) walking += agent->hasPath();
+    state.counters["walking"] = walking;
     state.counters["builds"] = nav.buildCount();
 }
 BENCHMARK(BM_NavCrowdFrame50Agents)->Unit(benchmark::kMicrosecond);
