@@ -202,7 +202,8 @@ void NavWorld::Follow(NavMeshAgent& agent) {
     Transform& t = agent.transform();
     live.placedAt = mesh_->AgentPosition(live.crowd);
     live.velocity = mesh_->AgentVelocity(live.crowd);
-    t.SetPosition(live.placedAt);
+    // A standing agent's transform is left alone, so the physics sees no move.
+    if (t.position() != live.placedAt) t.SetPosition(live.placedAt);
     const Vector3 flat(live.velocity.x, 0, live.velocity.z);
     if (agent.updateRotation && glm::length(flat) > 0.1f) t.SetRotation(math::LookRotation(flat));
     if (!live.walking || live.stopped) return;
