@@ -1,7 +1,9 @@
 # Run as a test: `cmake -DSRC_DIR=<src> -P CheckLayering.cmake`.
 # Arrows point down only: nothing under host/ includes a game header, and no
-# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc, the HTTP library) or
-# the world's lifecycle plumbing (host/core/WorldInternal.h).
+# game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc,
+# Recast/Detour, the HTTP library) or the world's lifecycle plumbing
+# (host/core/WorldInternal.h); Recast and Detour stay inside the navigation
+# module's .cpp files.
 if(NOT IS_DIRECTORY "${SRC_DIR}/host")
   message(FATAL_ERROR "CheckLayering: SRC_DIR=${SRC_DIR} holds no host/ folder")
 endif()
@@ -33,7 +35,14 @@ foreach(file ${host_files})
   report_matches(${file} "^[ \t]*#[ \t]*include[ \t]*\"(${game_pattern})/" "the host includes a game header")
 endforeach()
 
-set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc|httplib)")
+set(navigation_pattern "^[ \t]*#[ \t]*include[ \t]*<(recastnavigation/|Recast|Detour|DebugDraw)")
+foreach(file ${host_files})
+  if(NOT file MATCHES "/host/nav/[^/]*\\.cpp$")
+    report_matches(${file} "${navigation_pattern}" "Recast and Detour belong inside host/nav's .cpp files")
+  endif()
+endforeach()
+
+set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc|recastnavigation/|Recast|Detour|DebugDraw|httplib)")
 foreach(name ${game_dirs})
   if(name STREQUAL "app")
     continue()
