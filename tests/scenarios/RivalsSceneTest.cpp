@@ -51,11 +51,13 @@ TEST(RivalsSceneTest, EachRivalWandersEachStageAndCrossesToTheNextInItsOwnLane) 
             }
         ASSERT_FALSE(targets.empty());
         const std::string entry = r.name + "Entry";
-        // Several wander points of the first stage come first.
+        // Several wander points of the first stage come first. A rival knocked
+        // over in a contest may run out of time for its first point and be
+        // sent back from its entry to wander on.
         std::set<std::string> firstPoints;
         for (const std::string& t : targets) {
-            if (t.rfind("Stage0Point", 0) != 0) break;
-            firstPoints.insert(t);
+            if (StageOf(t, entry) != 0) break;
+            if (t.rfind("Stage0Point", 0) == 0) firstPoints.insert(t);
         }
         EXPECT_GE(firstPoints.size(), 2u);
         // Only its own stage's points and its own entry points; a stage is left
