@@ -73,7 +73,7 @@ void TyreBurstController::OnTriggerEnter(Collider& other) {
                    wheelName);
     } else {
         wheel->SetRadius(wheel->radius / kBurstDivisor);
-        Log::Info("TyreBurstController on {}: tyre {} burst, radius now {}", name(), wheelName, wheel->radius);
+        Log::Info("TyreBurstController on {}: tyre {} burst, radius now {:.3g}", name(), wheelName, wheel->radius);
     }
     other.SetEnabled(false);
     if (GameController* match = GameController::Instance)
