@@ -12,6 +12,7 @@
 #include "levelkit/JsonText.h"
 #include "levelkit/Layout.h"
 #include "levelkit/PickupSlots.h"
+#include "levelkit/WallSlots.h"
 #include "stages/RacerLanes.h"
 
 namespace snowroll::levelkit {
@@ -187,7 +188,10 @@ Json Stage(const Recipe& recipe, size_t i) {
         for (const Slot& slot : s.slots) {
             std::string kind = slot.kind;
             kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
-            AddChild(slots, Object(fmt::format("{}Slot{}", kind, counts[slot.kind]++), Vec(slot.x, 0, slot.z)));
+            const std::string name = fmt::format("{}Slot{}", kind, counts[slot.kind]++);
+            Json object = Object(name, Vec(slot.x, 0, slot.z));
+            if (IsWallSlot(slot)) BuildWallSlot(object, slot, fmt::format("Stages/Stage{}/Slots/{}", i, name));
+            AddChild(slots, std::move(object));
         }
         AddChild(stage, std::move(slots));
     }

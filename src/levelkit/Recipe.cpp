@@ -11,6 +11,7 @@
 #include "levelkit/FinishSlots.h"
 #include "levelkit/Layout.h"
 #include "levelkit/PickupSlots.h"
+#include "levelkit/WallSlots.h"
 
 namespace snowroll::levelkit {
 
@@ -338,6 +339,7 @@ private:
             Fault(slot.line, "{} at x {}, z {} is off stage {} (x -{} … {}, z {} … {})", slot.kind, Measure(slot.x),
                   Measure(slot.z), stage + 1, Measure(s.width / 2), Measure(s.width / 2), Measure(s.from),
                   Measure(s.to));
+        for (const std::string& fault : WallSlotFaults(slot, s.width)) Fault(slot.line, "{}", fault);
         if (slot.kind == "finish" && stage + 1 != recipe_.stages.size())
             Fault(slot.line, "the finish belongs to the last stage, not stage {}", stage + 1);
         if (slot.kind == "finish" && finishLine_)

@@ -107,7 +107,8 @@ TEST(GamePlaySceneTest, ThePlayerWalksTheWholeLevelOverItsOwnStripsAndWinsAtTheF
 
 // Steer at 45 degrees into the right wall (inner face at x = 15) and hold on:
 // the growing ball never reaches into the wall, and racer and ball slide on
-// along it.
+// along it. The seed is one under which no rival's ball meets the player's
+// on the way, which would knock the player over and take the ball.
 TEST(GamePlaySceneTest, SteeredIntoASideWallTheBallStaysOnTheTrackAndSlidesAlong) {
     constexpr const char* kBallX = "Player/SnowBallMesh.transform.position.x";
     constexpr const char* kZ = "Player.transform.position.z";
@@ -115,7 +116,7 @@ TEST(GamePlaySceneTest, SteeredIntoASideWallTheBallStaysOnTheTrackAndSlidesAlong
     options.scene = "GamePlay";
     // The rivals wander at random; on some draws one pins the player against
     // the wall, which this run is not about.
-    options.seed = 2;
+    options.seed = 10;
     options.seconds = 11;
     options.sample = 0.05;
     options.watches = {kBall, kBallX, kZ};
@@ -124,6 +125,8 @@ TEST(GamePlaySceneTest, SteeredIntoASideWallTheBallStaysOnTheTrackAndSlidesAlong
                                          "1.0 down 540 600\n"
                                          "1.1 move 840 900\n");
     ASSERT_EQ(run.exitCode, 0);
+    for (const auto& line : run.OfKind("sound"))
+        ASSERT_NE(line.value("source", ""), "ClashSound") << "a contest at " << line["t"] << "; choose another seed";
     const auto size = run.Samples(kBall);
     const auto ballX = run.Samples(kBallX);
     const auto z = run.Samples(kZ);

@@ -51,11 +51,13 @@ TEST(RivalsSceneTest, EachRivalWandersEachStageAndCrossesToTheNextInItsOwnLane) 
             }
         ASSERT_FALSE(targets.empty());
         const std::string entry = r.name + "Entry";
-        // Several wander points of the first stage come first.
+        // Several wander points of the first stage come first. A rival knocked
+        // over in a contest may run out of time for its first point and be
+        // sent back from its entry to wander on.
         std::set<std::string> firstPoints;
         for (const std::string& t : targets) {
-            if (t.rfind("Stage0Point", 0) != 0) break;
-            firstPoints.insert(t);
+            if (StageOf(t, entry) != 0) break;
+            if (t.rfind("Stage0Point", 0) == 0) firstPoints.insert(t);
         }
         EXPECT_GE(firstPoints.size(), 2u);
         // Only its own stage's points and its own entry points; a stage is left
@@ -91,7 +93,8 @@ TEST(RivalsSceneTest, EachRivalWandersEachStageAndCrossesToTheNextInItsOwnLane) 
         EXPECT_EQ(ball.front().second, 1.0);
         double biggest = 0;
         for (const auto& [t, size] : ball) biggest = std::max(biggest, size);
-        EXPECT_GT(biggest, 3.5);
+        // Grown well past its start, though a contest may knock it over before it is full.
+        EXPECT_GT(biggest, 2.5);
         // Between the first two stages it walks its own lane, 5 wide.
         int inGap = 0;
         for (size_t i = 0; i < z.size(); ++i)

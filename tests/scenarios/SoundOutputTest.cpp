@@ -59,6 +59,9 @@ TEST(SoundOutputTest, AShortMatchIsHeardThroughTheSoundDevice) {
         Input::SetScreenSize(Vector2(1080, 1920));
         SceneManager::LoadScene("GamePlay");
         world.Tick(static_cast<float>(kFrame));
+        // The rivals stay home: a contest would knock the racer over and silence its steps.
+        for (const char* rival : {"Blue", "Green", "Yellow"})
+            if (GameObject* r = GameObject::Find(rival)) r->SetActive(false);
         AudioDevice device;
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");

@@ -14,9 +14,9 @@ constexpr const char* kMatch =
     "1.1 move 540 900\n";
 
 // A match heard through the trace: the music starts at the start button, the
-// snow rolls and the rivals step; the start button's click, the hazard tiles
-// and the coins ask for haptics unless the player silenced them, while the
-// sounds play either way.
+// snow rolls and the rivals step; the start button's click, the hazard tiles,
+// the coins and the clashes of ball contests ask for haptics unless the player
+// silenced them, while the sounds play either way.
 TEST(SoundTraceTest, AMatchStartsItsMusicAndSoundsAndAsksForHapticsUnlessSilent) {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "vibrating");
@@ -39,9 +39,21 @@ TEST(SoundTraceTest, AMatchStartsItsMusicAndSoundsAndAsksForHapticsUnlessSilent)
         EXPECT_TRUE(sources.count("FootStepSound"));
         EXPECT_TRUE(sources.count("TriggerSound"));
         EXPECT_EQ(run.OfKind("haptic").empty(), silent);
-        // The start button's click, then the light taps of the track.
-        for (const auto& line : run.OfKind("haptic"))
-            EXPECT_EQ(line.value("pattern", ""), line["t"].get<double>() < 0.55 ? "selection" : "light impact");
+        // The start button's click, then the tiles' light impacts; a contest's
+        // fall asks for the failure pattern with its clash.
+        std::set<double> clashes;
+        for (const auto& line : run.OfKind("sound"))
+            if (line.value("source", "") == "ClashSound") clashes.insert(line["t"].get<double>());
+        for (const auto& line : run.OfKind("haptic")) {
+            const std::string pattern = line.value("pattern", "");
+            const double t = line["t"].get<double>();
+            if (t < 0.55)
+                EXPECT_EQ(pattern, "selection");
+            else if (pattern == "failure")
+                EXPECT_TRUE(clashes.count(t)) << "a failure haptic without a clash";
+            else
+                EXPECT_EQ(pattern, "light impact");
+        }
         const auto volume = run.Samples("Sounds/GameplayTitleTrack.AudioSource.volume");
         ASSERT_FALSE(volume.empty());
         EXPECT_EQ(volume.back().second, silent ? 0.0 : 0.25) << "muted along with silent";

@@ -51,7 +51,7 @@ const GoodCase kGoodCases[] = {
      3, 0},
     {"comments, blank lines, indented slots and any order of fields", "Level2",
      "# a level\n\n  tuning fill 12 mitigation 0.25 rivals 2 speed 4   # slower rivals\n"
-     "stage width 30 to 40 from -10 points 2\n  wall at 0 20 plus 3\n  pickup at -5 30\n"
+     "stage width 30 to 40 from -10 points 2\n  wall at 0 20 add 3 sub 2 width 4\n  pickup at -5 30\n"
      "connector water length 12\nstage from 54 to 100 width 30\n  pad at 5 70 speed\n  finish at 0 65\n",
      2, 0},
     {"level 4 and later walk the line x = 6", "Level4", std::string(kTuning) + kTwoStages, 2, 6},
@@ -76,7 +76,7 @@ TEST(RecipeTest, FieldsAndSlotsKeepTheirValues) {
     ASSERT_EQ(r.stages[0].slots.size(), 2u);
     EXPECT_EQ(r.stages[0].slots[0].kind, "wall");
     EXPECT_EQ(r.stages[0].slots[0].z, 20);
-    EXPECT_EQ(r.stages[0].slots[0].words, (std::vector<std::string>{"plus", "3"}));
+    EXPECT_EQ(r.stages[0].slots[0].words, (std::vector<std::string>{"add", "3", "sub", "2", "width", "4"}));
     EXPECT_EQ(r.stages[0].slots[0].line, 5);
     ASSERT_EQ(r.stages[1].slots.size(), 2u);
     EXPECT_EQ(r.stages[1].slots[1].kind, "finish");
@@ -175,6 +175,20 @@ const BadCase kBadCases[] = {
      T + "stage from -10 to 40 width 30\nconnector water length 12\nobstacle at 0 45\n"
          "stage from 54 to 100 width 30\n",
      4, "obstacle belongs to a stage"},
+    {"an unknown wall word", T + "stage from -10 to 40 width 30\nwall at 0 20 plus 3\n", 3,
+     "unknown wall word \"plus\""},
+    {"a pane without its amount", T + "stage from -10 to 40 width 30\nwall at 0 20 add\n", 3,
+     "wall add needs an amount of 0 or more"},
+    {"a wall of three panes", T + "stage from -10 to 40 width 30\nwall at 0 20 add 5 sub 5 add 10 width 4\n", 3,
+     "a wall is one pane or a pair"},
+    {"a wall without a pane", T + "stage from -10 to 40 width 30\nwall at 0 20 width 4\n", 3,
+     "a wall is one pane or a pair"},
+    {"a pair that leaves its stage", T + "stage from -10 to 40 width 30\nwall at 10 20 add 10 sub 5\n", 3,
+     "the wall reaches 6 either side of x 10 and leaves its stage, 30 wide"},
+    {"an obstacle of no kind built", T + "stage from -10 to 40 width 30\nobstacle at 0 20 cutter\n", 3,
+     "an obstacle is a grinder or a hammer"},
+    {"a grinder against the side wall", T + "stage from -10 to 40 width 30\nobstacle at -13 20 grinder\n", 3,
+     "the obstacle reaches 3.3 either side of x -13"},
     {"a finish before the last stage",
      T + "stage from -10 to 40 width 30\nfinish at 0 8\n"
          "connector water length 12\nstage from 54 to 100 width 30\n",
