@@ -255,6 +255,24 @@ TEST_F(SceneTest, TextMayHoldAnyBracketsAndNumbers) {
     EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, std::string("\"") + Repeat("[{", 300) + " 1e400 -1e999");
 }
 
+// A key given twice counts once, with its later value; keys are read in byte
+// order, whatever the order in the file, so errors come in that order too.
+TEST_F(SceneTest, KeysCountOnceTheLaterWinsAndAreReadInByteOrder) {
+    const SceneData twice = ParseSceneData(
+        R"({"objects": [{"name": "A", "name": "B", "components": [{"type": "Probe", "fields": {"speed": 1, "number": 3, "speed": 2}}]}]})",
+        "Twice.json", "Twice", {});
+    ASSERT_TRUE(twice.ok()) << twice.errors.front();
+    EXPECT_EQ(twice.roots[0]->name(), "B");
+    EXPECT_EQ(twice.roots[0]->GetComponent<Probe>()->speed, 2);
+    EXPECT_EQ(twice.roots[0]->GetComponent<Probe>()->number, 3);
+
+    const SceneData unknown = ParseSceneData(WithProbe(R"("zz": 1, "Speed": 1, "aa": 2)"), "Keys.json", "Keys", {});
+    ASSERT_EQ(unknown.errors.size(), 3u);
+    EXPECT_NE(unknown.errors[0].find("Probe.Speed: unknown field"), std::string::npos) << unknown.errors[0];
+    EXPECT_NE(unknown.errors[1].find("Probe.aa: unknown field"), std::string::npos) << unknown.errors[1];
+    EXPECT_NE(unknown.errors[2].find("Probe.zz: unknown field"), std::string::npos) << unknown.errors[2];
+}
+
 // An override writes over references the template already set: a longer list
 // moves the list's storage, a shorter one frees part of it, null empties it.
 TEST_F(SceneTest, OverriddenReferencesPointWhereTheOverrideSays) {
