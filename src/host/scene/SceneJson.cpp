@@ -115,15 +115,16 @@ std::vector<std::pair<std::string_view, JsonValue>> JsonValue::items() const {
     std::vector<std::pair<std::string_view, JsonValue>> out;
     if (!is_object()) return out;
     const Value& object = *As(value_);
-    std::vector<std::pair<std::string_view, const Value*>> members;
-    members.reserve(object.MemberCount());
-    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) members.emplace_back(KeyOf(m), &m->value);
-    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    out.reserve(members.size());
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;  // the last one wins
-        out.emplace_back(members[i].first, JsonValue(members[i].second));
+    out.reserve(object.MemberCount());
+    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) out.emplace_back(KeyOf(m), JsonValue(&m->value));
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Of a key given more than once, the last one stays.
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i + 1 < out.size() && out[i + 1].first == out[i].first) continue;
+        out[kept++] = out[i];
     }
+    out.resize(kept);
     return out;
 }
 

@@ -27,8 +27,18 @@ SceneText::SceneText(std::string_view original) {
     for (size_t i = 0; i < original.size(); ++i) {
         const char c = original[i];
         if (c == '"') {
-            for (++i; i < original.size() && original[i] != '"'; ++i)
-                if (original[i] == '\\') ++i;
+            // To the closing quote: the first one after an even run of backslashes.
+            const size_t opened = i;
+            for (;;) {
+                i = original.find('"', i + 1);
+                if (i == std::string_view::npos) {
+                    i = original.size();
+                    break;
+                }
+                size_t backslashes = 0;
+                while (i - backslashes - 1 > opened && original[i - backslashes - 1] == '\\') ++backslashes;
+                if (backslashes % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxSceneNesting) {
                 tooDeepAt_ = i;

@@ -209,6 +209,7 @@ TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
         {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
          "Bad.json: A: position: number too large for a double"},
         {WithProbe(R"("speed": -1e400)"), "A: Probe.speed: number too large for a double"},
+        {WithProbe(R"("text": "C:\\", "speed": 1e400)"), "A: Probe.speed: number too large for a double"},
         {WithProbe(R"("number": )" + Repeat("9", 400)), "A: Probe.number: number too large for a double"},
         {R"({"objects": [{"template": "Huge"}]})", "templates/Huge.json: Huge: scale: number too large for a double"},
         {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "A: position: 1e+39 is too large for a float"},
