@@ -384,7 +384,9 @@ void PhysicsWorld::Impl::PlaceColliders(unsigned rootsEpoch) {
         bodiesHaveGaps = false;
     }
     if (addsSinceRebuild >= std::max(kRebuildAfterAdds, bodies.size() / 4)) {
-        broadphase.optimize();
+        // Top down to small groups: the bottom-up pass Bullet runs on groups
+        // of up to 128 costs the square of their size.
+        for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(16);
         addsSinceRebuild = 0;
     }
 
