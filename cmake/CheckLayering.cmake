@@ -1,7 +1,7 @@
 # Run as a test: `cmake -DSRC_DIR=<src> -P CheckLayering.cmake`.
 # Arrows point down only: nothing under host/ includes a game header, and no
 # game file includes a platform library (SDL, GL, Bullet, SQLite, utf8proc,
-# Recast/Detour, the HTTP library) or the world's lifecycle plumbing
+# Recast/Detour, the HTTP library, rapidjson) or the world's lifecycle plumbing
 # (host/core/WorldInternal.h); Recast and Detour stay inside the navigation
 # module's .cpp files.
 if(NOT IS_DIRECTORY "${SRC_DIR}/host")
@@ -42,7 +42,7 @@ foreach(file ${host_files})
   endif()
 endforeach()
 
-set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc|recastnavigation/|Recast|Detour|DebugDraw|httplib)")
+set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<(SDL|GLES|GL/|EGL|epoxy|bullet/|btBullet|Bullet|BulletCollision|LinearMath|sqlite3|utf8proc|recastnavigation/|Recast|Detour|DebugDraw|httplib|rapidjson)")
 foreach(name ${game_dirs})
   if(name STREQUAL "app")
     continue()

@@ -1,9 +1,12 @@
 #include "host/audio/AudioClips.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <initializer_list>
+#include <mutex>
 
 #include "host/core/Log.h"
 
@@ -170,9 +173,37 @@ std::vector<AudioClip> SynthesizeClips() {
     return clips;
 }
 
+namespace {
+
+struct ClipStore {
+    std::once_flag started;
+    // Its last holder waits for the worker, so the program never ends under it.
+    std::shared_future<std::vector<AudioClip>> clips;
+};
+
+ClipStore& Store() {
+    static ClipStore store;
+    return store;
+}
+
+}  // namespace
+
+void PrepareClips() {
+    ClipStore& store = Store();
+    // On a worker where a thread can be had, else on the first lookup.
+    std::call_once(store.started, [&] {
+        store.clips = std::async(std::launch::async | std::launch::deferred, SynthesizeClips).share();
+    });
+}
+
+bool ClipsReady() {
+    ClipStore& store = Store();
+    return store.clips.valid() && store.clips.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 const std::vector<AudioClip>& SynthesizedClips() {
-    static const std::vector<AudioClip> clips = SynthesizeClips();
-    return clips;
+    PrepareClips();
+    return Store().clips.get();
 }
 
 const AudioClip* FindClip(std::string_view name) {

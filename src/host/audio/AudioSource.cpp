@@ -26,6 +26,9 @@ PlayListeners& Listeners() {
 
 }  // namespace
 
+// The clips are made on a worker from the moment a scene with sound comes to life.
+void AudioSource::Awake() { PrepareClips(); }
+
 void AudioSource::Start() {
     if (playOnAwake) Play();
 }

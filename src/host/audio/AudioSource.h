@@ -19,6 +19,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 //   OnDisable    each time it stops being enabled and active
 //   OnDestroy    when its object is destroyed (only if it was awoken)
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +28,9 @@ class Collider;
 
 // What the world keeps of one behaviour while it lives in an object.
 struct BehaviourLife {
-    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     GameObject* gameObject = nullptr;
-    size_t slot = kNoSlot;  // its place in the world's update order, while registered
+    uint64_t order = 0;   // its place in the world's update order, while registered (0: not registered)
+    uint8_t onLists = 0;  // the world's callback lists it is on, one bit each
     bool awoken = false;
     bool started = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not yet

@@ -82,12 +82,21 @@ struct MethodInfo {
     void (*call)(Behaviour& self, const MethodArg& arg);
 };
 
+// Which per-frame callbacks a type has: the world keeps a behaviour on the list
+// of each one only, so a type with none costs nothing per frame.
+struct FrameCallbacks {
+    bool update = true;
+    bool fixedUpdate = true;
+    bool lateUpdate = true;
+};
+
 struct TypeInfo {
     std::string name;
     std::unique_ptr<Behaviour> (*create)() = nullptr;
     void* (*self)(Behaviour*) = nullptr;  // the behaviour as its own class
     std::vector<FieldInfo> fields = {};
     std::vector<MethodInfo> methods = {};
+    FrameCallbacks callbacks = {};
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -118,6 +127,34 @@ constexpr const char* ShortName(const char* qualified) {
     return last;
 }
 const ValueType& MakeValueType(ValueKind kind, const char* name);
+
+// Whether T has a callback of its own: true unless the name reaches
+// Behaviour's empty one (an override that cannot be named from here counts).
+template <typename T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+        return true;
+}
+template <typename T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+    else
+        return true;
+}
+template <typename T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    else
+        return true;
+}
+template <typename T>
+constexpr FrameCallbacks FrameCallbacksOf() {
+    return {OverridesUpdate<T>(), OverridesFixedUpdate<T>(), OverridesLateUpdate<T>()};
+}
 std::vector<std::pair<std::string, int>> SplitEnumNames(const char* names, std::initializer_list<int> values);
 }  // namespace detail
 
@@ -311,6 +348,7 @@ public:                                                                         
             .name = #Class,                                                                                           \
             .create = []() -> std::unique_ptr<::snowroll::Behaviour> { return std::make_unique<Class>(); },           \
             .self = [](::snowroll::Behaviour* b) -> void* { return static_cast<Class*>(b); },                         \
+            .callbacks = ::snowroll::detail::FrameCallbacksOf<Class>(),                                               \
         };                                                                                                            \
         return info;                                                                                                  \
     }                                                                                                                 \

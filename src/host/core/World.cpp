@@ -160,19 +160,38 @@ void World::AddRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> root
 
 void World::RegisterComponent(Behaviour& component) {
     BehaviourLife& life = LifeOf(component);
-    if (life.slot != BehaviourLife::kNoSlot) return;
-    life.slot = behaviours_.size();
-    behaviours_.push_back(&component);
+    if (life.order != 0) return;
+    life.order = nextBehaviourOrder_++;
     ++behaviourCount_;
 }
 
 void World::Unregister(Behaviour& component) {
     BehaviourLife& life = LifeOf(component);
-    if (life.slot == BehaviourLife::kNoSlot) return;
-    behaviours_[life.slot] = nullptr;
-    life.slot = BehaviourLife::kNoSlot;
+    if (life.order == 0) return;
+    for (uint8_t list = 0; list < kCallbackLists; ++list)
+        if (life.onLists & (1u << list)) callbackLists_[list].Remove(life.order);
+    life.onLists = 0;
+    life.order = 0;
     --behaviourCount_;
-    behavioursDirty_ = true;
+}
+
+void World::SyncCallbackLists(Behaviour& component) {
+    // Each list holds what has that work now; the walks still check as they go.
+    BehaviourLife& life = LifeOf(component);
+    if (life.order == 0) return;
+    const bool live = component.isActiveAndEnabled();
+    const FrameCallbacks& has = component.Type().callbacks;
+    const bool wanted[kCallbackLists] = {live && !life.started, live && life.started && has.fixedUpdate,
+                                         live && life.started && has.update, live && life.started && has.lateUpdate};
+    for (uint8_t list = 0; list < kCallbackLists; ++list) {
+        const uint8_t bit = static_cast<uint8_t>(1u << list);
+        if (wanted[list] == ((life.onLists & bit) != 0)) continue;
+        if (wanted[list])
+            callbackLists_[list].Add(life.order, &component);
+        else
+            callbackLists_[list].Remove(life.order);
+        life.onLists ^= bit;
+    }
 }
 
 void World::ActivateComponent(Behaviour& c) {
@@ -187,6 +206,7 @@ void World::ActivateComponent(Behaviour& c) {
         life.enableCalled = true;
         c.OnEnable();
     }
+    SyncCallbackLists(c);
 }
 
 void World::DeactivateComponent(Behaviour& c) {
@@ -197,6 +217,7 @@ void World::DeactivateComponent(Behaviour& c) {
     }
     // Routines belong to active objects only; a disabled component keeps its own.
     if (!life.gameObject->activeInHierarchy()) StopRoutinesOf(c);
+    SyncCallbackLists(c);
 }
 
 size_t World::BehaviourCount() const { return behaviourCount_; }
@@ -491,19 +512,20 @@ void World::RunDelayedCalls() {
 
 void World::RunStarts() {
     // A Start may make behaviours whose Start is due before the same frame's updates.
-    ListWalk::EachAsItGrows(behaviours_, behaviourWalks_, [](Behaviour* b) {
-        if (!b) return;
+    callbackLists_[kStarts].Walk(UINT64_MAX, [this](Behaviour* b) {
         BehaviourLife& life = LifeOf(*b);
         if (!life.started && b->isActiveAndEnabled()) {
             life.started = true;
+            SyncCallbackLists(*b);
             b->Start();
         }
     });
 }
 
-void World::ForEachStartedBehaviour(void (Behaviour::*hook)()) {
-    ListWalk::Each(behaviours_, behaviourWalks_, [hook](Behaviour* b) {
-        if (b && LifeOf(*b).started && b->isActiveAndEnabled()) (b->*hook)();
+void World::ForEachStartedBehaviour(CallbackListIndex list, void (Behaviour::*hook)()) {
+    // The behaviours that were there when the walk began.
+    callbackLists_[list].Walk(nextBehaviourOrder_, [hook](Behaviour* b) {
+        if (LifeOf(*b).started && b->isActiveAndEnabled()) (b->*hook)();
     });
 }
 
@@ -516,7 +538,7 @@ void World::RunPhysicsStep() {
     clock_.inPhysicsStep = true;
     clock_.fixedTime += Clock::kFixedDeltaTime;
     RunStarts();
-    ForEachStartedBehaviour(&Behaviour::FixedUpdate);
+    ForEachStartedBehaviour(kFixedUpdates, &Behaviour::FixedUpdate);
     ForEachSystem(&WorldSystem::PhysicsStep, Clock::kFixedDeltaTime);
     ++clock_.physicsSteps;
     ResumeRoutines(WaitKind::PhysicsStep);
@@ -558,13 +580,13 @@ void World::Tick(float realDeltaSeconds) {
 
     // 4. Frame updates, routines, delayed calls, tweens.
     RunStarts();
-    ForEachStartedBehaviour(&Behaviour::Update);
+    ForEachStartedBehaviour(kUpdates, &Behaviour::Update);
     ResumeRoutines(WaitKind::Frame);
     RunDelayedCalls();
     ForEachSystem(&WorldSystem::AfterUpdate);
 
     // 5. Late updates.
-    ForEachStartedBehaviour(&Behaviour::LateUpdate);
+    ForEachStartedBehaviour(kLateUpdates, &Behaviour::LateUpdate);
 
     // 6. Render.
     ForEachSystem(&WorldSystem::Render);
@@ -580,14 +602,10 @@ void World::Tick(float realDeltaSeconds) {
 
 void World::Compact() {
     // The empty places close here, where no walk is under way.
-    assert(!behaviourWalks_.blocked() && !routineWalks_.blocked() && !delayedCallWalks_.blocked());
+    assert(!routineWalks_.blocked() && !delayedCallWalks_.blocked());
     std::erase_if(routines_, [](const auto& s) { return s->finished && !s->running; });
     std::erase_if(delayedCalls_, [](const DelayedCall& c) { return c.cancelled; });
-    if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) LifeOf(*behaviours_[i]).slot = i;
-        behavioursDirty_ = false;
-    }
+    for (CallbackList& list : callbackLists_) list.Compact();
 }
 
 // ---- Time -------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/core/CallbackList.h"
 #include "host/core/GameObject.h"
 #include "host/core/ListWalk.h"
 #include "host/core/Routine.h"
@@ -134,6 +135,9 @@ private:
     // (host/core/WorldInternal.h).
     friend class WorldLifecycle;
 
+    // The lists of behaviours with work of one kind (host/core/CallbackList.h).
+    enum CallbackListIndex : uint8_t { kStarts, kFixedUpdates, kUpdates, kLateUpdates, kCallbackLists };
+
     // ---- objects and components
     void EnterWorld(const std::vector<GameObject*>& objects);
     bool CanJoin(const GameObject& object) const;
@@ -164,9 +168,10 @@ private:
     void RunDelayedCalls();
 
     // ---- the frame
+    void SyncCallbackLists(Behaviour& component);
     void RunStarts();
     void RunPhysicsStep();
-    void ForEachStartedBehaviour(void (Behaviour::*hook)());
+    void ForEachStartedBehaviour(CallbackListIndex list, void (Behaviour::*hook)());
     template <typename... Args>
     void ForEachSystem(void (WorldSystem::*hook)(Args...), Args... args);
     void Compact();
@@ -185,11 +190,14 @@ private:
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    // Each list below is walked under one rule (host/core/ListWalk.h).
-    std::vector<Behaviour*> behaviours_;  // in creation order; freed slots are null until compacted
-    ListWalk::Count behaviourWalks_;
+    // The registered behaviours are numbered in creation order. While active and
+    // enabled, each is on the lists of the work it has: a Start still due, or
+    // once started, each frame callback its type has.
+    CallbackList callbackLists_[kCallbackLists];
+    uint64_t nextBehaviourOrder_ = 1;
     size_t behaviourCount_ = 0;
-    bool behavioursDirty_ = false;
+
+    // Each list below is walked under one rule (host/core/ListWalk.h).
 
     std::vector<std::unique_ptr<RoutineState>> routines_;  // finished ones stay until compacted
     ListWalk::Count routineWalks_;

@@ -45,6 +45,7 @@ struct Collider::Body {
     Vector3 center{0};
     std::array<ChainLink, kChain> chain;
     uint64_t id = 0;
+    size_t index = 0;  // its place in the world's list of bodies
     WorldShape shape;
     Vector4 btDimensions{-1};  // what btShape was built for
     std::unique_ptr<btCollisionShape> btShape;
@@ -64,7 +65,9 @@ btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
 constexpr float kMinDimension = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 constexpr int kLayers = 32;
-// After this many new colliders the broadphase tree is rebuilt in one go.
+// After this many new colliders, and at least a quarter of all there are, the
+// broadphase tree is rebuilt in one go: colliders added a few at a time then
+// cost a rebuild only as often as their number doubles.
 constexpr size_t kRebuildAfterAdds = 64;
 
 enum class ReportKind { Exit, Enter, Stay };
@@ -169,7 +172,7 @@ struct PhysicsWorld::Impl {
     bool bodiesHaveGaps = false;
     bool movingStale = true;  // the list of colliders under moving roots needs rebuilding
     unsigned movingEpoch = 0;
-    std::vector<Body*> dirty;
+    std::vector<Body*> dirty;  // filled and emptied within a step
     std::vector<const GameObject*> walk;
     uint64_t nextId = 1;
     size_t addsSinceRebuild = 0;
@@ -377,10 +380,13 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const Quaternion& rot
 void PhysicsWorld::Impl::PlaceColliders(unsigned rootsEpoch) {
     if (bodiesHaveGaps) {
         bodies.erase(std::remove(bodies.begin(), bodies.end(), nullptr), bodies.end());
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->index = i;
         bodiesHaveGaps = false;
     }
-    if (addsSinceRebuild >= kRebuildAfterAdds) {
-        broadphase.optimize();
+    if (addsSinceRebuild >= std::max(kRebuildAfterAdds, bodies.size() / 4)) {
+        // Top down to small groups: the bottom-up pass Bullet runs on groups
+        // of up to 128 costs the square of their size.
+        for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(16);
         addsSinceRebuild = 0;
     }
 
@@ -574,6 +580,7 @@ void PhysicsWorld::Attach(Collider& collider) {
         body->id = impl_->nextId++;
         body->collider = &collider;
         body->object.setUserPointer(body);
+        body->index = impl_->bodies.size();
         collider.body_.get() = body;
         impl_->bodies.push_back(std::move(created));
         impl_->addsSinceRebuild++;
@@ -583,7 +590,8 @@ void PhysicsWorld::Attach(Collider& collider) {
     impl_->Place(*body, rootsEpoch_);
     impl_->collisionWorld.addCollisionObject(&body->object);
     body->inWorld = true;
-    impl_->movingStale = true;
+    // Still colliders come and go without a look at all the others.
+    if (body->moving) impl_->movingStale = true;
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -591,7 +599,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
-    impl_->movingStale = true;
+    if (body->moving) impl_->movingStale = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -620,10 +628,9 @@ void PhysicsWorld::Remove(Collider& collider) {
         impl_->Deliver(ReportKind::Exit, *other, collider);
     }
 
+    // Its place in the list is known, so leaving costs the same however many stay.
     collider.body_.get() = nullptr;
-    std::erase(impl_->dirty, body);
-    for (auto& slot : impl_->bodies)
-        if (slot.get() == body) slot.reset();
+    impl_->bodies[body->index].reset();
     impl_->bodiesHaveGaps = true;
 }
 

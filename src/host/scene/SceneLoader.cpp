@@ -14,12 +14,13 @@
 #include <fmt/format.h>
 
 #include "host/scene/AssetPath.h"
+#include "host/scene/SceneJson.h"
 #include "host/scene/SceneText.h"
 
 namespace snowroll {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::json;  // for the wording of parse errors
 
 constexpr int kMaxTemplateDepth = 16;
 // Objects inside objects, counting through templates: far more than any scene
@@ -71,9 +72,9 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
 
 bool TooLargeForDouble(double d) { return !(std::abs(d) < std::numeric_limits<double>::max()); }
 
-std::string Describe(const json& v) {
+std::string Describe(const JsonValue& v) {
     if (v.is_number_float() && TooLargeForDouble(v.get<double>())) return "a number too large for a double";
-    std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text = v.dump();
     if (text.size() > 40) {
         size_t cut = 37;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole letters only
@@ -83,12 +84,12 @@ std::string Describe(const json& v) {
 }
 
 // A string value, or the fallback when the key is missing or not text.
-std::string StringOr(const json& j, const char* key, const std::string& fallback) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+std::string StringOr(const JsonValue& j, const char* key, const std::string& fallback) {
+    const JsonValue v = j.find(key);
+    return v.is_string() ? v.get<std::string>() : fallback;
 }
 
-std::optional<int> AsInt(const json& v) {
+std::optional<int> AsInt(const JsonValue& v) {
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
@@ -113,15 +114,23 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
 }
 
 // Parses a scene or template file; on failure adds one error line naming the file.
-std::optional<json> ParseFile(std::string_view original, const std::string& file, std::vector<std::string>& errors) {
+std::optional<JsonDocument> ParseFile(std::string_view original, const std::string& file,
+                                      std::vector<std::string>& errors) {
     const SceneText prepared(original);
     if (const auto at = prepared.tooDeepAt()) {
         errors.push_back(fmt::format("scene {}: nested deeper than {} levels at {}", file, kMaxSceneNesting,
                                      LineAndColumn(original, *at)));
         return std::nullopt;
     }
+    JsonDocument document;
+    size_t errorByte = 0;
+    if (document.Parse(prepared.text(), errorByte)) return document;
+    // What went wrong, in the words of the thorough parser.
     try {
-        return json::parse(prepared.text());
+        const json accepted = json::parse(prepared.text());
+        (void)accepted;
+        errors.push_back(fmt::format("scene {}: malformed JSON at {}", file,
+                                     LineAndColumn(original, prepared.OriginalByte(errorByte))));
     } catch (const json::parse_error& e) {
         // The library's text repeats a position within the prepared text; keep only what went wrong.
         std::string what = e.what();
@@ -155,12 +164,13 @@ public:
     }
 
     // One error for each key of j that is not among the known ones.
-    void CheckKeys(const json& j, std::span<const std::string_view> known, const Context& c) {
+    void CheckKeys(const JsonValue& j, std::span<const std::string_view> known, const Context& c) {
+        if (j.HasOnlyKeys(known)) return;
         for (const auto& [key, value] : j.items())
             if (!IsOneOf(key, known)) Error(c, fmt::format("unknown key \"{}\"", key));
     }
 
-    std::unique_ptr<GameObject> BuildObject(const json& j, const std::string& parentPath, const Context& outer) {
+    std::unique_ptr<GameObject> BuildObject(const JsonValue& j, const std::string& parentPath, const Context& outer) {
         if (!j.is_object()) {
             Error(outer, "an object must be a JSON object, got " + Describe(j));
             return nullptr;
@@ -181,7 +191,8 @@ private:
     int objectDepth_ = 0;
     std::unordered_map<RefBase*, size_t> pendingAt_;  // slot -> its entry in refs
 
-    std::unique_ptr<GameObject> BuildPlainObject(const json& j, const std::string& parentPath, const Context& outer) {
+    std::unique_ptr<GameObject> BuildPlainObject(const JsonValue& j, const std::string& parentPath,
+                                                 const Context& outer) {
         const std::string name = StringOr(j, "name", "GameObject");
         const Context c{outer.file, JoinPath(parentPath, name), "", outer.scope};
         CheckKeys(j, kObjectKeys, c);
@@ -192,28 +203,28 @@ private:
         return object;
     }
 
-    void CheckName(const json& j, const Context& c) {
+    void CheckName(const JsonValue& j, const Context& c) {
         if (j.contains("name") && !j["name"].is_string()) Error(c, "\"name\" must be a string");
     }
 
     // The components and children an object or a template instance lists.
-    void BuildContents(GameObject& object, const json& j, const Context& c) {
-        ForEachIn(j, "components", c, [&](const json& cj) { BuildComponent(object, cj, c); });
-        ForEachIn(j, "children", c, [&](const json& child) {
+    void BuildContents(GameObject& object, const JsonValue& j, const Context& c) {
+        ForEachIn(j, "components", c, [&](const JsonValue& cj) { BuildComponent(object, cj, c); });
+        ForEachIn(j, "children", c, [&](const JsonValue& child) {
             if (auto built = BuildObject(child, c.objectPath, c)) object.AdoptChild(std::move(built));
         });
     }
 
     // Each element of the array under `key`, if j has that key.
     template <typename Each>
-    void ForEachIn(const json& j, const char* key, const Context& c, Each&& each) {
-        const auto it = j.find(key);
-        if (it == j.end()) return;
-        if (!it->is_array()) {
+    void ForEachIn(const JsonValue& j, const char* key, const Context& c, Each&& each) {
+        const JsonValue list = j.find(key);
+        if (!list) return;
+        if (!list.is_array()) {
             Error(c, fmt::format("\"{}\" must be an array", key));
             return;
         }
-        for (const auto& element : *it) each(element);
+        for (const JsonValue element : list) each(element);
     }
 
     // A reference slot to fill once the whole file is built.
@@ -251,7 +262,7 @@ private:
     }
 
     // tag, active and the transform, shared by objects, template instances and overrides.
-    void ApplyObjectKeys(GameObject& object, const json& j, const Context& c) {
+    void ApplyObjectKeys(GameObject& object, const JsonValue& j, const Context& c) {
         if (j.contains("tag")) {
             if (j["tag"].is_string())
                 object.SetTag(j["tag"].get<std::string>());
@@ -279,7 +290,7 @@ private:
         return {c.file, c.objectPath, std::move(field), c.scope};
     }
 
-    void BuildComponent(GameObject& object, const json& cj, const Context& c) {
+    void BuildComponent(GameObject& object, const JsonValue& cj, const Context& c) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
             Error(c, "a component must be an object with a \"type\", got " + Describe(cj));
             return;
@@ -301,7 +312,7 @@ private:
         if (cj.contains("fields")) SetFields(component, cj["fields"], c);
     }
 
-    void SetFields(Behaviour& component, const json& fields, const Context& c) {
+    void SetFields(Behaviour& component, const JsonValue& fields, const Context& c) {
         const TypeInfo& type = component.Type();
         if (!fields.is_object()) {
             Error(WithField(c, type.name), "\"fields\" must be an object");
@@ -312,10 +323,10 @@ private:
 
     // Each key of v written to the field of that name, in a component or a
     // record at `self`; `owner` names the fields in error lines.
-    void SetFieldsOf(const std::vector<FieldInfo>& fields, void* self, const json& v, const std::string& owner,
+    void SetFieldsOf(const std::vector<FieldInfo>& fields, void* self, const JsonValue& v, const std::string& owner,
                      const Context& c) {
         for (const auto& [key, value] : v.items()) {
-            const Context here = WithField(c, owner + "." + key);
+            const Context here = WithField(c, owner + "." + std::string(key));
             const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
             if (field == fields.end())
                 Error(here, "unknown field");
@@ -324,7 +335,7 @@ private:
         }
     }
 
-    bool ReadNumber(const json& v, double& out, const Context& c, const char* what = "a number") {
+    bool ReadNumber(const JsonValue& v, double& out, const Context& c, const char* what = "a number") {
         if (!v.is_number()) {
             Error(c, fmt::format("expected {}, got {}", what, Describe(v)));
             return false;
@@ -337,7 +348,7 @@ private:
         return true;
     }
 
-    bool ReadFloat(const json& v, float& out, const Context& c) {
+    bool ReadFloat(const JsonValue& v, float& out, const Context& c) {
         double d = 0;
         if (!ReadNumber(v, d, c)) return false;
         if (std::abs(d) > std::numeric_limits<float>::max()) {
@@ -348,7 +359,7 @@ private:
         return true;
     }
 
-    bool ReadVector(const json& v, float* out, int n, const Context& c) {
+    bool ReadVector(const JsonValue& v, float* out, int n, const Context& c) {
         if (!v.is_array() || static_cast<int>(v.size()) != n) {
             Error(c, fmt::format("expected an array of {} numbers, got {}", n, Describe(v)));
             return false;
@@ -358,7 +369,7 @@ private:
         return true;
     }
 
-    bool ReadRotation(const json& v, Quaternion& q, const Context& c) {
+    bool ReadRotation(const JsonValue& v, Quaternion& q, const Context& c) {
         if (v.is_array() && v.size() == 4) {
             float xyzw[4];
             if (!ReadVector(v, xyzw, 4, c)) return false;
@@ -375,7 +386,7 @@ private:
         return true;
     }
 
-    bool ReadColor(const json& v, Color& color, const Context& c) {
+    bool ReadColor(const JsonValue& v, Color& color, const Context& c) {
         if (v.is_string()) {
             const std::string s = v.get<std::string>();
             const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
@@ -402,7 +413,7 @@ private:
         return true;
     }
 
-    void SetValue(const ValueType& type, void* address, const json& v, const Context& c) {
+    void SetValue(const ValueType& type, void* address, const JsonValue& v, const Context& c) {
         switch (type.kind) {
             case ValueKind::Bool:
                 if (v.is_boolean())
@@ -480,7 +491,7 @@ private:
         }
     }
 
-    void SetEnum(const ValueType& type, void* address, const json& v, const Context& c) {
+    void SetEnum(const ValueType& type, void* address, const JsonValue& v, const Context& c) {
         if (v.is_string()) {
             for (const auto& [name, value] : type.enumValues)
                 if (name == v.get<std::string>()) {
@@ -499,7 +510,7 @@ private:
         Error(c, fmt::format("expected one of {} ({}), got {}", type.name, names, Describe(v)));
     }
 
-    void SetReference(const ValueType& type, void* address, const json& v, const Context& c) {
+    void SetReference(const ValueType& type, void* address, const JsonValue& v, const Context& c) {
         auto* slot = static_cast<RefBase*>(address);
         Forget(slot);
         if (v.is_null()) {
@@ -524,7 +535,7 @@ private:
                               persistent, c.scope, fmt::format("scene {}: {}: {}", c.file, c.objectPath, c.field)});
     }
 
-    std::unique_ptr<GameObject> BuildTemplateInstance(const json& j, const std::string& parentPath,
+    std::unique_ptr<GameObject> BuildTemplateInstance(const JsonValue& j, const std::string& parentPath,
                                                       const Context& outer) {
         const std::string templateName = StringOr(j, "template", "");
         const std::string instanceName = StringOr(j, "name", templateName);
@@ -550,13 +561,14 @@ private:
             Error(c, fmt::format("unknown template \"{}\" (no file {})", templateName, path->string()));
             return nullptr;
         }
-        const auto tj = ParseFile(*text, file, errors);
-        if (!tj) return nullptr;
+        const auto document = ParseFile(*text, file, errors);
+        if (!document) return nullptr;
+        const JsonValue tj = document->root();
         // The template builds in a scope of its own, under the instance's path.
         auto scope = std::make_shared<Scope>();
-        scope->rootName = tj->is_object() ? StringOr(*tj, "name", "GameObject") : "";
+        scope->rootName = tj.is_object() ? StringOr(tj, "name", "GameObject") : "";
         templateStack_.push_back(templateName);
-        auto object = BuildObject(*tj, parentPath, Context{file, "", "", scope});
+        auto object = BuildObject(tj, parentPath, Context{file, "", "", scope});
         templateStack_.pop_back();
         if (!object) return nullptr;
         scope->root = object.get();
@@ -570,14 +582,15 @@ private:
         return object;
     }
 
-    void ApplyOverrides(GameObject& instance, const json& overrides, const Context& c) {
+    void ApplyOverrides(GameObject& instance, const JsonValue& overrides, const Context& c) {
         if (!overrides.is_object()) {
             Error(c, "\"overrides\" must be an object of paths inside the template");
             return;
         }
         for (const auto& [relative, entry] : overrides.items()) {
             GameObject* target = relative.empty() ? &instance : instance.FindChild(relative);
-            const Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + relative, "", c.scope};
+            const Context here{c.file, relative.empty() ? c.objectPath : c.objectPath + "/" + std::string(relative), "",
+                               c.scope};
             if (!target) {
                 Error(here, "no object at this path inside the template");
                 continue;
@@ -670,14 +683,14 @@ void ResolveReferences(Builder& builder, const std::vector<std::unique_ptr<GameO
     }
 }
 
-void BuildScene(Builder& builder, const json& document, const Context& top,
+void BuildScene(Builder& builder, const JsonValue& document, const Context& top,
                 std::vector<std::unique_ptr<GameObject>>& roots, LastingObjects lasting) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         builder.Error(top, "a scene file is an object with an \"objects\" array");
         return;
     }
     builder.CheckKeys(document, kSceneKeys, top);
-    for (const auto& object : document["objects"])
+    for (const JsonValue object : document["objects"])
         if (auto built = builder.BuildObject(object, "", top)) roots.push_back(std::move(built));
     ResolveReferences(builder, roots, lasting);
 }
@@ -692,8 +705,8 @@ SceneData ParseSceneData(std::string_view text, std::string_view fileLabel, std:
     if (const auto document = ParseFile(text, std::string(fileLabel), builder.errors)) {
         const Context top{std::string(fileLabel), "", "", nullptr};
         try {
-            BuildScene(builder, *document, top, data.roots, lasting);
-        } catch (const json::exception& e) {
+            BuildScene(builder, document->root(), top, data.roots, lasting);
+        } catch (const std::exception& e) {
             builder.Error(top, fmt::format("unreadable value: {}", e.what()));
         }
     }

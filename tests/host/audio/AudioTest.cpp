@@ -69,6 +69,16 @@ protected:
     }
 };
 
+TEST_F(AudioSourceTest, TheClipsAreMadeOnceASourceComesToLifeBeforeAnyPlays) {
+    Source("Music");
+    // Bounded, for a slow machine: the worker needs a fraction of this.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ClipsReady() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ClipsReady());
+    EXPECT_NE(FindClip("Music"), nullptr);
+}
+
 TEST_F(AudioSourceTest, WithoutADeviceASourceKeepsTheClipsTime) {
     AudioSource& coin = Source("Coin");
     AudioSource& loop = Source("SnowLoop", true);

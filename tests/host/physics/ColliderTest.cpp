@@ -94,6 +94,30 @@ TEST_F(ColliderTest, SceneFilesCanSetEveryVolumeField) {
     EXPECT_EQ(sphere.radius, 2.5f);
 }
 
+TEST_F(ColliderTest, CollidersLeaveInAnyOrderWhileTheRestKeepReporting) {
+    // Removals between steps and within one, first, middle and last of the list.
+    const std::vector<std::vector<int>> rounds = {{1}, {4, 0}, {5}, {2, 3}};
+    auto& racer = Racer("Racer", {0, 0, 0});
+    Listen(racer.gameObject());
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 6; ++i) boxes.push_back(&Box(("Box" + std::to_string(i)).c_str(), {0, 1, 0}, {4, 4, 4}, true));
+    Steps();
+    std::vector<int> left = {0, 1, 2, 3, 4, 5};
+    for (const auto& round : rounds) {
+        for (int i : round) {
+            GameObject::Destroy(&boxes[static_cast<size_t>(i)]->gameObject());
+            std::erase(left, i);
+        }
+        Steps();
+        Take();
+        Steps();
+        std::vector<std::string> expected;
+        for (int i : left) expected.push_back("Racer stay Box" + std::to_string(i));
+        EXPECT_EQ(Take(), expected);
+        EXPECT_EQ(physics->ColliderCount(), left.size() + 1);
+    }
+}
+
 TEST_F(ColliderTest, NonsenseVolumesAreNamedInTheLogAndStillWork) {
     std::vector<std::string> errors;
     const int listener = Log::AddListener([&](const LogLine& line) {

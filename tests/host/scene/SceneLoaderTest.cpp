@@ -209,6 +209,7 @@ TEST_F(SceneTest, BadDataGivesOneNamedErrorAndCreatesNothing) {
         {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
          "Bad.json: A: position: number too large for a double"},
         {WithProbe(R"("speed": -1e400)"), "A: Probe.speed: number too large for a double"},
+        {WithProbe(R"("text": "C:\\", "speed": 1e400)"), "A: Probe.speed: number too large for a double"},
         {WithProbe(R"("number": )" + Repeat("9", 400)), "A: Probe.number: number too large for a double"},
         {R"({"objects": [{"template": "Huge"}]})", "templates/Huge.json: Huge: scale: number too large for a double"},
         {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "A: position: 1e+39 is too large for a float"},
@@ -253,6 +254,24 @@ TEST_F(SceneTest, TextMayHoldAnyBracketsAndNumbers) {
         ParseSceneData(WithProbe(R"("text": ")" + text + R"(", "speed": 1e-400)"), "Text.json", "Text", {});
     ASSERT_TRUE(data.ok()) << data.errors.front();
     EXPECT_EQ(data.roots[0]->GetComponent<Probe>()->text, std::string("\"") + Repeat("[{", 300) + " 1e400 -1e999");
+}
+
+// A key given twice counts once, with its later value; keys are read in byte
+// order, whatever the order in the file, so errors come in that order too.
+TEST_F(SceneTest, KeysCountOnceTheLaterWinsAndAreReadInByteOrder) {
+    const SceneData twice = ParseSceneData(
+        R"({"objects": [{"name": "A", "name": "B", "components": [{"type": "Probe", "fields": {"speed": 1, "number": 3, "speed": 2}}]}]})",
+        "Twice.json", "Twice", {});
+    ASSERT_TRUE(twice.ok()) << twice.errors.front();
+    EXPECT_EQ(twice.roots[0]->name(), "B");
+    EXPECT_EQ(twice.roots[0]->GetComponent<Probe>()->speed, 2);
+    EXPECT_EQ(twice.roots[0]->GetComponent<Probe>()->number, 3);
+
+    const SceneData unknown = ParseSceneData(WithProbe(R"("zz": 1, "Speed": 1, "aa": 2)"), "Keys.json", "Keys", {});
+    ASSERT_EQ(unknown.errors.size(), 3u);
+    EXPECT_NE(unknown.errors[0].find("Probe.Speed: unknown field"), std::string::npos) << unknown.errors[0];
+    EXPECT_NE(unknown.errors[1].find("Probe.aa: unknown field"), std::string::npos) << unknown.errors[1];
+    EXPECT_NE(unknown.errors[2].find("Probe.zz: unknown field"), std::string::npos) << unknown.errors[2];
 }
 
 // An override writes over references the template already set: a longer list
