@@ -47,23 +47,24 @@ void PointInstances(size_t offset) {
 }
 
 bool BuildPrograms(Programs& p) {
-    for (bool worn : {false, true})
-        for (bool matte : {false, true}) {
-            const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte);
-            const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte);
-            LitProgram& lit = p.lit[LitVariant(worn, matte)];
-            lit.id = BuildProgram(worn ? "worn lit" : "lit", vertex.c_str(), fragment.c_str());
-            if (!lit.id) return false;
-            const auto at = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
-            lit.viewProjection = at("uViewProjection");
-            lit.cameraPosition = at("uCameraPosition");
-            lit.fogColor = at("uFogColor");
-            lit.fog = at("uFog");
-            lit.sunDirection = at("uSunDirection");
-            lit.sunColor = at("uSunColor");
-            lit.ambient = at("uAmbient");
-            lit.surface = at("uSurface");
-        }
+    for (int variant = 0; variant < kLitVariants; ++variant) {
+        const bool flat = variant & 4, worn = variant & 2, matte = variant & 1;
+        if (flat && worn) continue;
+        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat);
+        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat);
+        LitProgram& lit = p.lit[LitVariant(worn, matte, flat)];
+        lit.id = BuildProgram(worn ? "worn lit" : "lit", vertex.c_str(), fragment.c_str());
+        if (!lit.id) return false;
+        const auto at = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
+        lit.viewProjection = at("uViewProjection");
+        lit.cameraPosition = at("uCameraPosition");
+        lit.fogColor = at("uFogColor");
+        lit.fog = at("uFog");
+        lit.sunDirection = at("uSunDirection");
+        lit.sunColor = at("uSunColor");
+        lit.ambient = at("uAmbient");
+        lit.surface = at("uSurface");
+    }
     p.sky.id = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     p.sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
     p.label.id = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
@@ -153,8 +154,14 @@ class Collector {
 public:
     Collector(RendererState& state) : state_(state) {}
 
-    void Visit(GameObject& object) {
+    // parentToWorld: the parent's local-to-world matrix, so each object's is
+    // one product instead of a walk up to its root for every mesh.
+    void Visit(GameObject& object, const glm::mat4& parentToWorld) {
         if (!object.activeInHierarchy()) return;
+        const Transform& t = object.transform();
+        const glm::mat4 toWorld =
+            parentToWorld * (glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                             glm::scale(glm::mat4(1), t.localScale()));
         const Behaviour* animator = nullptr;  // an Animator, else a clip player
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
@@ -166,7 +173,7 @@ public:
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
             if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                AddMesh(*mesh);
+                AddMesh(*mesh, toWorld);
             } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
                 auto& s = state_.trails[trail];
                 if (s.owner.Get() != trail) s = TrailState{trail, {}, trail->clearCount(), 0};
@@ -180,7 +187,7 @@ public:
             }
         }
         if (animator) AddRig(*animator);
-        for (const auto& child : object.children()) Visit(*child);
+        for (const auto& child : object.children()) Visit(*child, toWorld);
     }
 
 private:
@@ -207,8 +214,8 @@ private:
         for (const auto& child : object.children()) AddSpheres(*child, out);
     }
 
-    void AddMesh(const MeshRenderer& mesh) {
-        const glm::mat4 model = ShapeMatrix(mesh.transform().localToWorldMatrix(), mesh.center, mesh.size);
+    void AddMesh(const MeshRenderer& mesh, const glm::mat4& toWorld) {
+        const glm::mat4 model = ShapeMatrix(toWorld, mesh.center, mesh.size);
         const Material& m = mesh.material;
         Add(mesh.mesh, model, m.color, m.emissionColor, m.mainTextureOffset, SurfaceForMaterial(m.name));
         if (mesh.mesh == MeshShape::Sphere) {
@@ -256,8 +263,9 @@ private:
         const bool worn = shape == MeshShape::Sphere && surface != Surface::Plain;
         // Far and small, a coarse mesh looks the same for a fraction of the vertices.
         const bool coarse = distance > 30 * extent;
-        const DrawState drawState{static_cast<uint8_t>(LitVariant(worn, IsMatte(surface))), MeshIndex(shape, coarse),
-                                  static_cast<uint8_t>(surface)};
+        const bool flat = shape == MeshShape::Box || shape == MeshShape::Plane || shape == MeshShape::Quad;
+        const DrawState drawState{static_cast<uint8_t>(LitVariant(worn, IsMatte(surface), flat)),
+                                  MeshIndex(shape, coarse), static_cast<uint8_t>(surface)};
         const MeshInstance instance{model, glm::transpose(glm::inverse(glm::mat3(model))),
                                     Vector4(color.r, color.g, color.b, color.a), Rgb(emission), offset};
         (opaque ? state_.opaque : state_.transparent).push_back({drawState, instance, distance});
@@ -392,6 +400,7 @@ void Renderer::Impl::SetFrameUniforms() {
     const Vector2 fogRange = look.fog ? Vector2(look.fogStartDistance, look.fogEndDistance) : Vector2(1e6f, 2e6f);
     const Vector2 fog(fogRange.x, 1 / std::max(fogRange.y - fogRange.x, 0.001f));
     for (const LitProgram& lit : p.lit) {
+        if (!lit.id) continue;
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
         glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
@@ -522,7 +531,7 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     s.labels.clear();
     s.ground.Clear();
     Collector collector(s);
-    for (GameObject* root : world.Roots()) collector.Visit(*root);
+    for (GameObject* root : world.Roots()) collector.Visit(*root, glm::mat4(1));
     s.ground.Build();
     // The opaque pass by draw state, so repeated meshes share a call, near first
     // within each; the see-through one far first.

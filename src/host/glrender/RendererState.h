@@ -96,8 +96,10 @@ struct Label {
     std::vector<Sphere> clearOf;  // around what the label keeps off
 };
 
-// The lit programs: the picture worn by the mesh or tiling in the world, matte or smooth.
-constexpr int LitVariant(bool worn, bool matte) { return (worn ? 2 : 0) + (matte ? 1 : 0); }
+// The lit programs: the picture worn by the mesh or tiling in the world, matte
+// or smooth, flat faces or curved ones (a worn picture is for balls, never flat).
+constexpr int LitVariant(bool worn, bool matte, bool flat) { return (flat ? 4 : 0) + (worn ? 2 : 0) + (matte ? 1 : 0); }
+constexpr int kLitVariants = 8;
 
 // Programs with their uniforms' locations, looked up once when built.
 struct LitProgram {
@@ -122,7 +124,7 @@ struct UiProgram {
 };
 
 struct Programs {
-    std::array<LitProgram, 4> lit;
+    std::array<LitProgram, kLitVariants> lit;
     SkyProgram sky;
     SpriteProgram sprite;
     LabelProgram label;

@@ -14,7 +14,11 @@ layout(location = 10) in vec3 aEmission;
 layout(location = 11) in vec2 aSurfaceOffset;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
+#ifdef FLAT
+flat out vec3 vNormal;
+#else
 out vec3 vNormal;
+#endif
 flat out vec4 vColor;
 flat out vec3 vEmission;
 flat out vec2 vSurfaceOffset;
@@ -25,7 +29,11 @@ out vec3 vLocalNormal;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+#ifdef FLAT
+    vNormal = normalize(aNormalMatrix * aNormal);
+#else
     vNormal = aNormalMatrix * aNormal;
+#endif
     vColor = aColor;
     vEmission = aEmission;
     vSurfaceOffset = aSurfaceOffset;
@@ -38,14 +46,20 @@ void main() {
 )";
 
 // WORN: the picture is worn by the mesh (it turns as the mesh turns), else it
-// tiles in world space. MATTE: snow (light wrapping round, a faint broad
+// tiles in world space. FLAT: every face is flat (a box, a plane, a quad), so
+// its normal, the same all over it, is normalised once a vertex and not interpolated.
+// MATTE: snow (light wrapping round, a faint broad
 // sheen, no rim), else a smooth surface with a highlight and a rim. Powers
 // of a whole number are multiplied out: a general power costs a logarithm
 // and an exponential on every pixel.
 const char* const kLitFragmentBody = R"(
 precision highp float;
 in vec3 vWorld;
+#ifdef FLAT
+flat in vec3 vNormal;
+#else
 in vec3 vNormal;
+#endif
 flat in vec4 vColor;
 flat in vec3 vEmission;
 flat in vec2 vSurfaceOffset;
@@ -62,7 +76,11 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 outColor;
 void main() {
+#ifdef FLAT
+    vec3 n = vNormal;
+#else
     vec3 n = normalize(vNormal);
+#endif
 #ifdef WORN
     vec3 w = abs(normalize(vLocalNormal));
     w *= w;
@@ -105,9 +123,10 @@ void main() {
 }
 )";
 
-std::string LitSource(const char* body, bool worn, bool matte) {
+std::string LitSource(const char* body, bool worn, bool matte, bool flat) {
     std::string source = "#version 300 es\n";
     if (worn) source += "#define WORN\n";
+    if (flat) source += "#define FLAT\n";
     if (matte) source += "#define MATTE\n";
     return source + body;
 }
