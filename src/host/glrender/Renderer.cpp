@@ -162,13 +162,9 @@ public:
         const glm::mat4 toWorld =
             parentToWorld * (glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
                              glm::scale(glm::mat4(1), t.localScale()));
-        const Behaviour* animator = nullptr;  // an Animator, else a clip player
-        for (const auto& component : object.components()) {
-            if (!component->enabled() || component->isDestroyed()) continue;
-            Behaviour* c = component.get();
-            if (auto* a = dynamic_cast<Animator*>(c)) animator = a;
-            if (auto* clips = dynamic_cast<Animation*>(c); clips && !animator) animator = clips;
-        }
+        // The rig follows the last Animator, else the first clip player.
+        const Behaviour* animator = nullptr;
+        const Behaviour* clipPlayer = nullptr;
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
@@ -184,8 +180,13 @@ public:
                 s.lastSeenFrame = state_.frameNumber;
             } else if (auto* label = dynamic_cast<TextMesh*>(c)) {
                 if (!label->text.empty()) AddLabel(*label);
+            } else if (dynamic_cast<Animator*>(c)) {
+                animator = c;
+            } else if (!clipPlayer && dynamic_cast<Animation*>(c)) {
+                clipPlayer = c;
             }
         }
+        if (!animator) animator = clipPlayer;
         if (animator) AddRig(*animator);
         for (const auto& child : object.children()) Visit(*child, toWorld);
     }
@@ -217,7 +218,7 @@ private:
     void AddMesh(const MeshRenderer& mesh, const glm::mat4& toWorld) {
         const glm::mat4 model = ShapeMatrix(toWorld, mesh.center, mesh.size);
         const Material& m = mesh.material;
-        Add(mesh.mesh, model, m.color, m.emissionColor, m.mainTextureOffset, SurfaceForMaterial(m.name));
+        Add(mesh.mesh, model, m.color, m.emissionColor, m.mainTextureOffset, m.name);
         if (mesh.mesh == MeshShape::Sphere) {
             Vector3 lo, hi;
             WorldBox(model, lo, hi);
@@ -234,7 +235,7 @@ private:
         const double clock = state_.frame.time * (controller ? controller->speed : 1.0f);
         for (const RigPart& part : PoseCharacter(rig, clock)) {
             const Color& c = part.paint == RigPaint::Outfit ? outfit : (part.paint == RigPaint::Skin ? skinTone : dark);
-            Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, Surface::Plain);
+            Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, "");
         }
         const Vector3 feet(toWorld * Vector4(0, 0, 0, 1));
         AddShadow(feet, 0.45f * glm::length(Vector3(toWorld[0])));
@@ -249,14 +250,16 @@ private:
         if (InFrustum(state_.frame, lo, hi)) state_.shadows.push_back({lowest, radius});
     }
 
+    // materialName picks the surface picture, worked out only for what is in view.
     void Add(MeshShape shape, const glm::mat4& model, const Color& color, const Color& emission, Vector2 offset,
-             Surface surface) {
+             std::string_view materialName) {
         Vector3 lo, hi;
         WorldBox(model, lo, hi);
         const bool opaque = color.a >= 0.999f;
         if (opaque && (shape == MeshShape::Box || shape == MeshShape::Plane || shape == MeshShape::Cylinder))
             state_.ground.Add({lo, hi});
         if (!InFrustum(state_.frame, lo, hi)) return;
+        const Surface surface = SurfaceForMaterial(materialName);
         const float distance = glm::length((lo + hi) * 0.5f - state_.frame.cameraPosition);
         const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
         // A ball wears its picture, so its rolling shows.
