@@ -1,15 +1,19 @@
 // Frames drawn by the window's renderer on this machine's GL (Mesa's software
 // rasteriser offscreen, 540 x 960): GamePlay with Level1 while the player
-// walks, and the render sandbox; and start-up to the first drawn frame. Each
-// frame waits for the GL to finish, so its time is the whole cost. Medians
-// and the 99th percentile of single frames are reported as counters, with
-// the process's peak resident memory.
+// walks, the same with the level's props copied many times over, and the
+// render sandbox; and start-up to the first drawn frame. Each frame waits for
+// the GL to finish, so its time is the whole cost. Medians and the 99th
+// percentile of single frames are reported as counters, with the process's
+// peak resident memory and, where it tells, the main thread's CPU a frame.
+// The software GL's threads: LP_NUM_THREADS=1, 2, ... in the environment.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "host/core/GameObject.h"
@@ -30,6 +34,18 @@ constexpr int kWidth = 540, kHeight = 960;
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
 
 void ReportFrames(benchmark::State& state, std::vector<double> frames) {
     if (frames.empty()) return;
@@ -67,7 +83,25 @@ struct Stage {
     }
 };
 
-void BM_RenderGamePlayLevel1Frame(benchmark::State& state) {
+// Copies the level's dressing (its trees and arch) until there are `times` as
+// many, spread over the snow on both sides of the course.
+int CopyProps(int times) {
+    GameObject* dressing = GameObject::Find("Dressing");
+    if (!dressing) return 0;
+    std::vector<const GameObject*> props;
+    for (const auto& child : dressing->children()) props.push_back(child.get());
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> side(17, 60), along(0, 190);
+    for (int copy = 1; copy < times; ++copy)
+        for (const GameObject* prop : props) {
+            const float x = (copy % 2 ? 1.0f : -1.0f) * side(random);
+            GameObject::Instantiate(*prop, Vector3(x, 0, along(random)), prop->transform().rotation(), dressing);
+        }
+    return static_cast<int>(props.size()) * times;
+}
+
+// GamePlay with Level1, its props copied `times` times; the player walks down the stage.
+void RunGamePlay(benchmark::State& state, int times) {
     Log::SetConsoleEnabled(false);
     Stage stage;
     if (!stage.Open("GamePlay")) {
@@ -76,16 +110,29 @@ void BM_RenderGamePlayLevel1Frame(benchmark::State& state) {
     }
     // Press start and hold a drag up the screen, so the player walks down the stage.
     for (int i = 0; i < 30; ++i) stage.Frame();
+    const int props = times > 1 ? CopyProps(times) : 0;
     if (GameObject* start = GameObject::Find("Canvas/StartButton"))
         if (auto* button = start->GetComponent<Button>()) button->Click();
     Input::QueueDown({270, 300});
     stage.Frame();
     Input::QueueMove({280, 500});
-    std::vector<double> frames;
-    for (auto _ : state) frames.push_back(stage.Frame());
+    std::vector<double> frames, mainCpu;
+    for (auto _ : state) {
+        const double cpu = ThreadCpuMilliseconds();
+        frames.push_back(stage.Frame());
+        mainCpu.push_back(ThreadCpuMilliseconds() - cpu);
+    }
     ReportFrames(state, frames);
+    state.counters["main_cpu_ms"] = Median(mainCpu);
+    if (times > 1) state.counters["props"] = props;
 }
+
+void BM_RenderGamePlayLevel1Frame(benchmark::State& state) { RunGamePlay(state, 1); }
 BENCHMARK(BM_RenderGamePlayLevel1Frame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Argument: how many times the level's props are there.
+void BM_RenderGamePlayPropsFrame(benchmark::State& state) { RunGamePlay(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_RenderGamePlayPropsFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BM_RenderSandboxFrame(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

@@ -39,18 +39,10 @@ float ScreenTurn(const GameObject& object) {
 
 class CanvasPainter {
 public:
-    explicit CanvasPainter(RendererState& state) : state_(state) {
-        const GLuint ui = state.programs.ui;
-        glUseProgram(ui);
-        glUniform2f(glGetUniformLocation(ui, "uScreen"), static_cast<float>(state.frame.width),
-                    static_cast<float>(state.frame.height));
-        glUniform1i(glGetUniformLocation(ui, "uTexture"), 0);
-        color_ = glGetUniformLocation(ui, "uColor");
-        shape_ = glGetUniformLocation(ui, "uShape");
-        size_ = glGetUniformLocation(ui, "uSize");
-        radius_ = glGetUniformLocation(ui, "uRadius");
-        fill_ = glGetUniformLocation(ui, "uFill");
-        outline_ = glGetUniformLocation(ui, "uOutline");
+    explicit CanvasPainter(RendererState& state) : state_(state), ui_(state.programs.ui) {
+        glUseProgram(ui_.id);
+        glUniform2f(ui_.screen, static_cast<float>(state.frame.width), static_cast<float>(state.frame.height));
+        glUniform1i(ui_.texture, 0);
         glBindVertexArray(state.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, state.uiVbo);
         glActiveTexture(GL_TEXTURE0);
@@ -96,11 +88,11 @@ private:
                 vertex.position.y = cy + dx * sn + dy * cs;
             }
         }
-        glUniform4f(color_, c.r, c.g, c.b, c.a);
-        glUniform1i(shape_, static_cast<int>(shape));
-        glUniform2f(size_, r.width, r.height);
-        glUniform1f(radius_, radius);
-        glUniform2f(fill_, static_cast<float>(fillMethod), fillAmount);
+        glUniform4f(ui_.color, c.r, c.g, c.b, c.a);
+        glUniform1i(ui_.shape, static_cast<int>(shape));
+        glUniform2f(ui_.size, r.width, r.height);
+        glUniform1f(ui_.radius, radius);
+        glUniform2f(ui_.fill, static_cast<float>(fillMethod), fillAmount);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -114,10 +106,10 @@ private:
                                {{r.x, r.y}, {0, 1}},
                                {{r.x + r.width, r.y + r.height}, {1, 0}},
                                {{r.x, r.y + r.height}, {0, 0}}};
-        glUniform4f(color_, c.r, c.g, c.b, c.a);
-        glUniform4f(outline_, outline.r, outline.g, outline.b, outline.a);
-        glUniform1i(shape_, static_cast<int>(Shape::Text));
-        glUniform2f(fill_, 0, 1);
+        glUniform4f(ui_.color, c.r, c.g, c.b, c.a);
+        glUniform4f(ui_.outline, outline.r, outline.g, outline.b, outline.a);
+        glUniform1i(ui_.shape, static_cast<int>(Shape::Text));
+        glUniform2f(ui_.fill, 0, 1);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -155,7 +147,7 @@ private:
     }
 
     RendererState& state_;
-    GLint color_, shape_, size_, radius_, fill_, outline_;
+    const UiProgram& ui_;
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ void UpdateTrail(RendererState& state, TrailState& s) {
     if (!trail.emitting) return;
     // The trail lies on the ground under the ball it follows.
     const Vector3 at = TrailSource(trail);
-    const TrailPoint laid{{at.x, GroundHeightBelow(state, at) + 0.015f, at.z},
+    const TrailPoint laid{{at.x, state.ground.HeightBelow(at) + 0.015f, at.z},
                           now,
                           0.5f * trail.width * trail.transform().lossyScale().x};
     // The newest point rides with the ball; it is left behind every step.
@@ -181,9 +181,8 @@ void DrawLabels(RendererState& state) {
         return glm::distance(Vector3(a.model[3]), f.cameraPosition) >
                glm::distance(Vector3(b.model[3]), f.cameraPosition);
     });
-    const GLuint program = state.programs.label;
-    glUseProgram(program);
-    const GLint outline = glGetUniformLocation(program, "uOutline");
+    const LabelProgram& program = state.programs.label;
+    glUseProgram(program.id);
     for (const Label& label : state.labels) {
         const Color& ring = label.text->outlineColor;
         const int border = ring.a > 0 ? kLabelOutline : 0;
@@ -210,7 +209,7 @@ void DrawLabels(RendererState& state) {
         const Color& c = label.text->color;
         const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k : {0, 1, 2, 0, 2, 3}) state.sprites.push_back({corners[k], uv[k], {c.r, c.g, c.b, c.a}});
-        glUniform4f(outline, ring.r, ring.g, ring.b, ring.a);
+        glUniform4f(program.outline, ring.r, ring.g, ring.b, ring.a);
         FlushSprites(state, t.texture);
     }
 }

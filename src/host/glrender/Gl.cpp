@@ -121,7 +121,10 @@ GLuint MakeTexture(int width, int height, const std::vector<uint8_t>& rgba, bool
         w = nw;
         h = nh;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Read from the nearest smaller level: blending two levels costs a software
+    // rasteriser about a seventh of a GamePlay frame, and on these soft
+    // pictures it does not show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     return texture;
 }
 

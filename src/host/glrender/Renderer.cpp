@@ -28,6 +28,75 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// The lit program's instanced attributes: the model matrix's four columns,
+// the normal matrix's three, colour, emission and picture offset.
+constexpr GLuint kFirstInstanceAttribute = 2, kInstanceAttributeEnd = 12;
+
+// Points the bound mesh's instanced attributes at the instances from a byte offset on.
+void PointInstances(size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offset + offsetof(MeshInstance, model) + column * sizeof(Vector4)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offset + offsetof(MeshInstance, normalMatrix) + column * sizeof(Vector3)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(MeshInstance, emission)));
+    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(MeshInstance, surfaceOffset)));
+}
+
+bool BuildPrograms(Programs& p) {
+    for (int variant = 0; variant < kLitVariants; ++variant) {
+        const bool flat = variant & 4, worn = variant & 2, matte = variant & 1;
+        if (flat && worn) continue;
+        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat);
+        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat);
+        LitProgram& lit = p.lit[LitVariant(worn, matte, flat)];
+        lit.id = BuildProgram(worn ? "worn lit" : "lit", vertex.c_str(), fragment.c_str());
+        if (!lit.id) return false;
+        const auto at = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
+        lit.viewProjection = at("uViewProjection");
+        lit.cameraPosition = at("uCameraPosition");
+        lit.fogColor = at("uFogColor");
+        lit.fog = at("uFog");
+        lit.sunDirection = at("uSunDirection");
+        lit.sunColor = at("uSunColor");
+        lit.ambient = at("uAmbient");
+        lit.surface = at("uSurface");
+    }
+    p.sky.id = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    p.sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+    p.label.id = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
+    p.ui.id = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
+    if (!p.sky.id || !p.sprite.id || !p.label.id || !p.ui.id) return false;
+    const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+    p.sky.inverseViewProjection = at(p.sky.id, "uInverseViewProjection");
+    p.sky.cameraPosition = at(p.sky.id, "uCameraPosition");
+    p.sky.top = at(p.sky.id, "uTop");
+    p.sky.horizon = at(p.sky.id, "uHorizon");
+    p.sky.sunDirection = at(p.sky.id, "uSunDirection");
+    p.sky.sunColor = at(p.sky.id, "uSunColor");
+    p.sprite.viewProjection = at(p.sprite.id, "uViewProjection");
+    p.sprite.cameraPosition = at(p.sprite.id, "uCameraPosition");
+    p.sprite.fogColor = at(p.sprite.id, "uFogColor");
+    p.sprite.fog = at(p.sprite.id, "uFog");
+    p.sprite.texture = at(p.sprite.id, "uTexture");
+    p.label.viewProjection = at(p.label.id, "uViewProjection");
+    p.label.texture = at(p.label.id, "uTexture");
+    p.label.outline = at(p.label.id, "uOutline");
+    const GLuint ui = p.ui.id;
+    p.ui.screen = at(ui, "uScreen");
+    p.ui.texture = at(ui, "uTexture");
+    p.ui.color = at(ui, "uColor");
+    p.ui.shape = at(ui, "uShape");
+    p.ui.size = at(ui, "uSize");
+    p.ui.radius = at(ui, "uRadius");
+    p.ui.fill = at(ui, "uFill");
+    p.ui.outline = at(ui, "uOutline");
+    return true;
+}
+
 // The main camera's view, or a view from behind the start when the scene has none.
 FrameView ViewOf(int width, int height) {
     FrameView frame;
@@ -75,6 +144,8 @@ bool InFrustum(const FrameView& frame, const Vector3& lo, const Vector3& hi) {
     return true;
 }
 
+constexpr float kShadowFadeHeight = 4;  // metres above the ground where a shadow is gone
+
 glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
     return glm::scale(glm::translate(toWorld, center), size);
 }
@@ -83,20 +154,22 @@ class Collector {
 public:
     Collector(RendererState& state) : state_(state) {}
 
-    void Visit(GameObject& object) {
+    // parentToWorld: the parent's local-to-world matrix, so each object's is
+    // one product instead of a walk up to its root for every mesh.
+    void Visit(GameObject& object, const glm::mat4& parentToWorld) {
         if (!object.activeInHierarchy()) return;
-        const Behaviour* animator = nullptr;  // an Animator, else a clip player
-        for (const auto& component : object.components()) {
-            if (!component->enabled() || component->isDestroyed()) continue;
-            Behaviour* c = component.get();
-            if (auto* a = dynamic_cast<Animator*>(c)) animator = a;
-            if (auto* clips = dynamic_cast<Animation*>(c); clips && !animator) animator = clips;
-        }
+        const Transform& t = object.transform();
+        const glm::mat4 toWorld =
+            parentToWorld * (glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                             glm::scale(glm::mat4(1), t.localScale()));
+        // The rig follows the last Animator, else the first clip player.
+        const Behaviour* animator = nullptr;
+        const Behaviour* clipPlayer = nullptr;
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
             if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                AddMesh(*mesh);
+                AddMesh(*mesh, toWorld);
             } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
                 auto& s = state_.trails[trail];
                 if (s.owner.Get() != trail) s = TrailState{trail, {}, trail->clearCount(), 0};
@@ -107,10 +180,15 @@ public:
                 s.lastSeenFrame = state_.frameNumber;
             } else if (auto* label = dynamic_cast<TextMesh*>(c)) {
                 if (!label->text.empty()) AddLabel(*label);
+            } else if (dynamic_cast<Animator*>(c)) {
+                animator = c;
+            } else if (!clipPlayer && dynamic_cast<Animation*>(c)) {
+                clipPlayer = c;
             }
         }
+        if (!animator) animator = clipPlayer;
         if (animator) AddRig(*animator);
-        for (const auto& child : object.children()) Visit(*child);
+        for (const auto& child : object.children()) Visit(*child, toWorld);
     }
 
 private:
@@ -137,15 +215,14 @@ private:
         for (const auto& child : object.children()) AddSpheres(*child, out);
     }
 
-    void AddMesh(const MeshRenderer& mesh) {
-        const glm::mat4 model = ShapeMatrix(mesh.transform().localToWorldMatrix(), mesh.center, mesh.size);
+    void AddMesh(const MeshRenderer& mesh, const glm::mat4& toWorld) {
+        const glm::mat4 model = ShapeMatrix(toWorld, mesh.center, mesh.size);
         const Material& m = mesh.material;
-        Add(mesh.mesh, model, m.color, m.emissionColor, m.mainTextureOffset, SurfaceForMaterial(m.name));
+        Add(mesh.mesh, model, m.color, m.emissionColor, m.mainTextureOffset, m.name);
         if (mesh.mesh == MeshShape::Sphere) {
             Vector3 lo, hi;
             WorldBox(model, lo, hi);
-            state_.shadows.push_back(
-                {{(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2}, 0.55f * std::max(hi.x - lo.x, hi.z - lo.z)});
+            AddShadow({(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2}, 0.55f * std::max(hi.x - lo.x, hi.z - lo.z));
         }
     }
 
@@ -158,26 +235,43 @@ private:
         const double clock = state_.frame.time * (controller ? controller->speed : 1.0f);
         for (const RigPart& part : PoseCharacter(rig, clock)) {
             const Color& c = part.paint == RigPaint::Outfit ? outfit : (part.paint == RigPaint::Skin ? skinTone : dark);
-            Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, Surface::Plain);
+            Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, "");
         }
         const Vector3 feet(toWorld * Vector4(0, 0, 0, 1));
-        state_.shadows.push_back({feet, 0.45f * glm::length(Vector3(toWorld[0]))});
+        AddShadow(feet, 0.45f * glm::length(Vector3(toWorld[0])));
     }
 
+    // A shadow is kept when the ground it may fall on, up to where it fades
+    // out below the caster and as wide as it grows there, is in view.
+    void AddShadow(Vector3 lowest, float radius) {
+        const float reach = radius * (1 + kShadowFadeHeight * 0.15f);
+        const Vector3 lo(lowest.x - reach, lowest.y - kShadowFadeHeight, lowest.z - reach);
+        const Vector3 hi(lowest.x + reach, lowest.y + 0.05f, lowest.z + reach);
+        if (InFrustum(state_.frame, lo, hi)) state_.shadows.push_back({lowest, radius});
+    }
+
+    // materialName picks the surface picture, worked out only for what is in view.
     void Add(MeshShape shape, const glm::mat4& model, const Color& color, const Color& emission, Vector2 offset,
-             Surface surface) {
+             std::string_view materialName) {
         Vector3 lo, hi;
         WorldBox(model, lo, hi);
         const bool opaque = color.a >= 0.999f;
         if (opaque && (shape == MeshShape::Box || shape == MeshShape::Plane || shape == MeshShape::Cylinder))
-            state_.ground.push_back({lo, hi});
+            state_.ground.Add({lo, hi});
         if (!InFrustum(state_.frame, lo, hi)) return;
+        const Surface surface = SurfaceForMaterial(materialName);
         const float distance = glm::length((lo + hi) * 0.5f - state_.frame.cameraPosition);
         const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
         // A ball wears its picture, so its rolling shows.
         const bool worn = shape == MeshShape::Sphere && surface != Surface::Plain;
-        (opaque ? state_.opaque : state_.transparent)
-            .push_back({shape, model, color, emission, offset, surface, worn, distance, extent});
+        // Far and small, a coarse mesh looks the same for a fraction of the vertices.
+        const bool coarse = distance > 30 * extent;
+        const bool flat = shape == MeshShape::Box || shape == MeshShape::Plane || shape == MeshShape::Quad;
+        const DrawState drawState{static_cast<uint8_t>(LitVariant(worn, IsMatte(surface), flat)),
+                                  MeshIndex(shape, coarse), static_cast<uint8_t>(surface)};
+        const MeshInstance instance{model, glm::transpose(glm::inverse(glm::mat3(model))),
+                                    Vector4(color.r, color.g, color.b, color.a), Rgb(emission), offset};
+        (opaque ? state_.opaque : state_.transparent).push_back({drawState, instance, distance});
     }
 
     RendererState& state_;
@@ -186,15 +280,6 @@ private:
 }  // namespace
 
 namespace gl {
-
-float GroundHeightBelow(const RendererState& state, Vector3 point) {
-    float best = -1e9f;
-    for (const GroundTop& g : state.ground)
-        if (point.x >= g.lo.x && point.x <= g.hi.x && point.z >= g.lo.z && point.z <= g.hi.z &&
-            g.hi.y <= point.y + 0.3f)
-            best = std::max(best, g.hi.y);
-    return best > -1e8f ? best : point.y;
-}
 
 void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vector4 color) {
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -215,7 +300,7 @@ void FlushSprites(RendererState& state, GLuint texture) {
 
 void DrawSprites(RendererState& state, GLuint texture, bool additive) {
     if (state.sprites.empty()) return;
-    glUseProgram(state.programs.sprite);
+    glUseProgram(state.programs.sprite.id);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     FlushSprites(state, texture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -236,23 +321,23 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::Init() {
     auto& s = state;
-    s.programs.lit = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment.c_str());
-    s.programs.litWorn = BuildProgram("worn lit", shaders::kLitVertex, shaders::kLitWornFragment.c_str());
-    s.programs.sky = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    s.programs.sprite = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
-    s.programs.label = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
-    s.programs.ui = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
-    if (!s.programs.lit || !s.programs.litWorn || !s.programs.sky || !s.programs.sprite || !s.programs.label ||
-        !s.programs.ui)
-        return false;
+    if (!BuildPrograms(s.programs)) return false;
 
+    glGenBuffers(1, &s.instanceVbo);
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
-                            MeshShape::Plane, MeshShape::Quad}) {
-        const MeshData fine = BuildShape(shape, MeshDetail::Fine);
-        s.meshes[static_cast<size_t>(shape)] = Upload(fine.vertices, fine.indices);
-        const MeshData coarse = BuildShape(shape, MeshDetail::Coarse);
-        s.coarseMeshes[static_cast<size_t>(shape)] = Upload(coarse.vertices, coarse.indices);
-    }
+                            MeshShape::Plane, MeshShape::Quad})
+        for (bool coarse : {false, true}) {
+            const MeshData data = BuildShape(shape, coarse ? MeshDetail::Coarse : MeshDetail::Fine);
+            GpuMesh& mesh = s.meshes[MeshIndex(shape, coarse)];
+            mesh = Upload(data.vertices, data.indices);
+            glBindVertexArray(mesh.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+            for (GLuint attribute = kFirstInstanceAttribute; attribute < kInstanceAttributeEnd; ++attribute) {
+                glEnableVertexAttribArray(attribute);
+                glVertexAttribDivisor(attribute, 1);
+            }
+            PointInstances(0);
+        }
     for (size_t i = 0; i < s.surfaces.size(); ++i)
         s.surfaces[i] = MakeTexture(64, 64, BuildSurface(static_cast<Surface>(i), 64), true);
     s.softSpot = MakeTexture(64, 64, BuildSoftSpot(64), false);
@@ -293,16 +378,16 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::Release() {
     auto& s = state;
     if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
-    for (GLuint program :
-         {s.programs.lit, s.programs.litWorn, s.programs.sky, s.programs.sprite, s.programs.label, s.programs.ui})
+    for (const LitProgram& lit : s.programs.lit)
+        if (lit.id) glDeleteProgram(lit.id);
+    for (GLuint program : {s.programs.sky.id, s.programs.sprite.id, s.programs.label.id, s.programs.ui.id})
         if (program) glDeleteProgram(program);
     for (auto& mesh : s.meshes) gl::Release(mesh);
-    for (auto& mesh : s.coarseMeshes) gl::Release(mesh);
     for (GLuint texture : s.surfaces)
         if (texture) glDeleteTextures(1, &texture);
     for (GLuint texture : {s.softSpot, s.white})
         if (texture) glDeleteTextures(1, &texture);
-    for (GLuint buffer : {s.skyVbo, s.spriteVbo, s.uiVbo})
+    for (GLuint buffer : {s.skyVbo, s.spriteVbo, s.uiVbo, s.instanceVbo})
         if (buffer) glDeleteBuffers(1, &buffer);
     for (GLuint vao : {s.skyVao, s.spriteVao, s.uiVao})
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -311,37 +396,46 @@ void Renderer::Impl::Release() {
 void Renderer::Impl::SetFrameUniforms() {
     const RenderSettings& look = RenderSettings::Get();
     const FrameView& f = state.frame;
+    const Programs& p = state.programs;
     const Vector3 sun = glm::normalize(look.sunDirection);
+    const Vector3 fogColor = Rgb(look.fogColor);
+    // Fog from its start distance, full over its range: (start, 1 / range).
     const Vector2 fogRange = look.fog ? Vector2(look.fogStartDistance, look.fogEndDistance) : Vector2(1e6f, 2e6f);
-    for (GLuint program : {state.programs.lit, state.programs.litWorn, state.programs.sprite, state.programs.label}) {
-        glUseProgram(program);
-        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(f.viewProjection));
-        glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, glm::value_ptr(f.cameraPosition));
-        glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(Rgb(look.fogColor)));
-        glUniform2fv(glGetUniformLocation(program, "uFogRange"), 1, glm::value_ptr(fogRange));
-        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    const Vector2 fog(fogRange.x, 1 / std::max(fogRange.y - fogRange.x, 0.001f));
+    for (const LitProgram& lit : p.lit) {
+        if (!lit.id) continue;
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(lit.fogColor, 1, glm::value_ptr(fogColor));
+        glUniform2fv(lit.fog, 1, glm::value_ptr(fog));
+        glUniform3fv(lit.sunDirection, 1, glm::value_ptr(sun));
+        glUniform3fv(lit.sunColor, 1, glm::value_ptr(Rgb(look.sunColor)));
+        glUniform3fv(lit.ambient, 1, glm::value_ptr(Rgb(look.ambientLight)));
+        glUniform1i(lit.surface, 0);
     }
-    for (GLuint lit : {state.programs.lit, state.programs.litWorn}) {
-        glUseProgram(lit);
-        glUniform3fv(glGetUniformLocation(lit, "uSunDirection"), 1, glm::value_ptr(sun));
-        glUniform3fv(glGetUniformLocation(lit, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
-        glUniform3fv(glGetUniformLocation(lit, "uAmbient"), 1, glm::value_ptr(Rgb(look.ambientLight)));
-        glUniform1i(glGetUniformLocation(lit, "uSurface"), 0);
-    }
+    glUseProgram(p.sprite.id);
+    glUniformMatrix4fv(p.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniform3fv(p.sprite.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+    glUniform3fv(p.sprite.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform2fv(p.sprite.fog, 1, glm::value_ptr(fog));
+    glUniform1i(p.sprite.texture, 0);
+    glUseProgram(p.label.id);
+    glUniformMatrix4fv(p.label.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniform1i(p.label.texture, 0);
 }
 
 void Renderer::Impl::DrawSky() {
     const RenderSettings& look = RenderSettings::Get();
-    const GLuint sky = state.programs.sky;
-    glUseProgram(sky);
+    const SkyProgram& sky = state.programs.sky;
+    glUseProgram(sky.id);
     const glm::mat4 inverse = glm::inverse(state.frame.viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(sky, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(glGetUniformLocation(sky, "uCameraPosition"), 1, glm::value_ptr(state.frame.cameraPosition));
-    glUniform3fv(glGetUniformLocation(sky, "uTop"), 1, glm::value_ptr(Rgb(look.skybox.color)));
-    glUniform3fv(glGetUniformLocation(sky, "uHorizon"), 1, glm::value_ptr(Rgb(look.skybox.emissionColor)));
-    glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, glm::value_ptr(glm::normalize(look.sunDirection)));
-    glUniform3fv(glGetUniformLocation(sky, "uSunColor"), 1, glm::value_ptr(Rgb(look.sunColor)));
+    glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky.cameraPosition, 1, glm::value_ptr(state.frame.cameraPosition));
+    glUniform3fv(sky.top, 1, glm::value_ptr(Rgb(look.skybox.color)));
+    glUniform3fv(sky.horizon, 1, glm::value_ptr(Rgb(look.skybox.emissionColor)));
+    glUniform3fv(sky.sunDirection, 1, glm::value_ptr(glm::normalize(look.sunDirection)));
+    glUniform3fv(sky.sunColor, 1, glm::value_ptr(Rgb(look.sunColor)));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(state.skyVao);
@@ -350,55 +444,50 @@ void Renderer::Impl::DrawSky() {
     glDepthMask(GL_TRUE);
 }
 
+// One instanced call for each run of draws that share program, mesh and
+// picture; the runs come in the order of the list.
 void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
-    // The uniforms of one draw, in the world-mapped or the worn program.
-    struct Lit {
-        GLuint program;
-        GLint model, normalMatrix, color, emission, offset, matte;
-    };
-    const auto locate = [](GLuint program) {
-        return Lit{program,
-                   glGetUniformLocation(program, "uModel"),
-                   glGetUniformLocation(program, "uNormalMatrix"),
-                   glGetUniformLocation(program, "uColor"),
-                   glGetUniformLocation(program, "uEmission"),
-                   glGetUniformLocation(program, "uSurfaceOffset"),
-                   glGetUniformLocation(program, "uMatte")};
-    };
-    const Lit programs[2] = {locate(state.programs.lit), locate(state.programs.litWorn)};
-    int current = -1;
+    if (draws.empty()) return;
+    auto& instances = state.instances;
+    instances.clear();
+    for (const MeshDraw& d : draws) instances.push_back(d.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, state.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw& d : draws) {
-        if (current != (d.worn ? 1 : 0)) {
-            current = d.worn ? 1 : 0;
-            glUseProgram(programs[current].program);
+    int program = -1, surface = -1;
+    for (size_t first = 0; first < draws.size();) {
+        const DrawState& run = draws[first].state;
+        size_t end = first + 1;
+        while (end < draws.size() && draws[end].state == run) ++end;
+        if (program != run.program) {
+            program = run.program;
+            glUseProgram(state.programs.lit[run.program].id);
         }
-        const Lit& u = programs[current];
-        // Far and small, a coarse mesh looks the same for a fraction of the vertices.
-        const bool coarse = d.distance > 30 * d.extent;
-        const GpuMesh& mesh = (coarse ? state.coarseMeshes : state.meshes)[static_cast<size_t>(d.shape)];
-        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform3f(u.emission, d.emission.r, d.emission.g, d.emission.b);
-        glUniform2f(u.offset, d.surfaceOffset.x, d.surfaceOffset.y);
-        glUniform1f(u.matte, IsMatte(d.surface) ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, state.surfaces[static_cast<size_t>(d.surface)]);
-        const bool flat = d.shape == MeshShape::Plane || d.shape == MeshShape::Quad;
+        if (surface != run.surface) {
+            surface = run.surface;
+            glBindTexture(GL_TEXTURE_2D, state.surfaces[run.surface]);
+        }
+        const GpuMesh& mesh = state.meshes[run.mesh];
+        const auto shape = static_cast<MeshShape>(run.mesh % kShapeCount);
+        const bool flat = shape == MeshShape::Plane || shape == MeshShape::Quad;
         if (flat) glDisable(GL_CULL_FACE);
         glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        PointInstances(first * sizeof(MeshInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - first));
         if (flat) glEnable(GL_CULL_FACE);
+        first = end;
     }
+    glBindVertexArray(0);
 }
 
 // Soft dark spots on the ground under racers and balls, fading as they rise.
 void Renderer::Impl::DrawShadows() {
     for (const ShadowCaster& caster : state.shadows) {
-        const float ground = GroundHeightBelow(state, caster.position + Vector3(0, 0.05f, 0));
+        const float ground = state.ground.HeightBelow(caster.position + Vector3(0, 0.05f, 0));
         const float height = std::max(caster.position.y - ground, 0.0f);
-        const float fade = math::Clamp01(1 - height / 4);
+        const float fade = math::Clamp01(1 - height / kShadowFadeHeight);
         if (fade <= 0) continue;
         const float r = caster.radius * (1 + height * 0.15f);
         const Vector3 c(caster.position.x, ground + 0.02f, caster.position.z);
@@ -441,14 +530,17 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     s.frame.deltaTime = world.clock().deltaTime;
     s.opaque.clear();
     s.transparent.clear();
-    s.ground.clear();
     s.shadows.clear();
     s.labels.clear();
+    s.ground.Clear();
     Collector collector(s);
-    for (GameObject* root : world.Roots()) collector.Visit(*root);
-    // Near first for the opaque pass (cheaper on a software rasteriser), far first for the see-through one.
-    std::sort(s.opaque.begin(), s.opaque.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    for (GameObject* root : world.Roots()) collector.Visit(*root, glm::mat4(1));
+    s.ground.Build();
+    // The opaque pass by draw state, so repeated meshes share a call, near first
+    // within each; the see-through one far first.
+    std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.state != b.state ? a.state < b.state : a.distance < b.distance;
+    });
     std::sort(s.transparent.begin(), s.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 

@@ -8,6 +8,7 @@
 
 #include "host/core/Object.h"
 #include "host/glrender/Gl.h"
+#include "host/glrender/GroundIndex.h"
 #include "host/glrender/LabelPlacement.h"
 #include "host/glrender/SurfaceTextures.h"
 #include "host/glrender/TextTextures.h"
@@ -32,21 +33,29 @@ struct FrameView {
     float deltaTime = 0;
 };
 
-struct MeshDraw {
-    MeshShape shape;
+// What one lit draw reads per instance, in the order of the lit program's attributes.
+struct MeshInstance {
     glm::mat4 model;
-    Color color;
-    Color emission;
+    glm::mat3 normalMatrix;
+    Vector4 color;
+    Vector3 emission;
     Vector2 surfaceOffset;
-    Surface surface;
-    bool worn;  // the picture turns with the mesh
-    float distance;
-    float extent;  // the largest half size, for choosing the tessellation
+};
+static_assert(sizeof(MeshInstance) == 34 * sizeof(float), "instances are packed floats");
+
+// Draws with the same program, mesh and picture go in one instanced call.
+struct DrawState {
+    uint8_t program;  // LitVariant
+    uint8_t mesh;     // index into RendererState::meshes
+    uint8_t surface;
+    bool operator==(const DrawState&) const = default;
+    auto operator<=>(const DrawState&) const = default;
 };
 
-// The top of something a shadow or a trail can lie on.
-struct GroundTop {
-    Vector3 lo, hi;
+struct MeshDraw {
+    DrawState state;
+    MeshInstance instance;
+    float distance;
 };
 
 struct ShadowCaster {
@@ -87,14 +96,52 @@ struct Label {
     std::vector<Sphere> clearOf;  // around what the label keeps off
 };
 
-struct Programs {
-    GLuint lit = 0, litWorn = 0, sky = 0, sprite = 0, label = 0, ui = 0;
+// The lit programs: the picture worn by the mesh or tiling in the world, matte
+// or smooth, flat faces or curved ones (a worn picture is for balls, never flat).
+constexpr int LitVariant(bool worn, bool matte, bool flat) { return (flat ? 4 : 0) + (worn ? 2 : 0) + (matte ? 1 : 0); }
+constexpr int kLitVariants = 8;
+
+// Programs with their uniforms' locations, looked up once when built.
+struct LitProgram {
+    GLuint id = 0;
+    GLint viewProjection, cameraPosition, fogColor, fog, sunDirection, sunColor, ambient, surface;
 };
+struct SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProjection, cameraPosition, top, horizon, sunDirection, sunColor;
+};
+struct SpriteProgram {
+    GLuint id = 0;
+    GLint viewProjection, cameraPosition, fogColor, fog, texture;
+};
+struct LabelProgram {
+    GLuint id = 0;
+    GLint viewProjection, texture, outline;
+};
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen, texture, color, shape, size, radius, fill, outline;
+};
+
+struct Programs {
+    std::array<LitProgram, kLitVariants> lit;
+    SkyProgram sky;
+    SpriteProgram sprite;
+    LabelProgram label;
+    UiProgram ui;
+};
+
+// Fine meshes by shape first, then the coarse ones.
+constexpr size_t kShapeCount = 6;
+constexpr uint8_t MeshIndex(MeshShape shape, bool coarse) {
+    return static_cast<uint8_t>(static_cast<size_t>(shape) + (coarse ? kShapeCount : 0));
+}
 
 struct RendererState {
     Programs programs;
-    std::array<GpuMesh, 6> meshes{};
-    std::array<GpuMesh, 6> coarseMeshes{};
+    std::array<GpuMesh, 2 * kShapeCount> meshes{};
+    GLuint instanceVbo = 0;
+    std::vector<MeshInstance> instances;
     std::array<GLuint, static_cast<size_t>(Surface::Count)> surfaces{};
     GLuint softSpot = 0, white = 0;
     GLuint skyVao = 0, skyVbo = 0;
@@ -106,7 +153,7 @@ struct RendererState {
     int frameNumber = 0;
     GLsync lastFrameDone = nullptr;
     std::vector<MeshDraw> opaque, transparent;
-    std::vector<GroundTop> ground;
+    GroundIndex ground;
     std::vector<ShadowCaster> shadows;
     std::vector<Label> labels;
     std::unordered_map<const TrailRenderer*, TrailState> trails;
@@ -114,8 +161,6 @@ struct RendererState {
     std::vector<SpriteVertex> sprites;
 };
 
-// The highest ground top under a point (not above it); nothing found: the point's own height.
-float GroundHeightBelow(const RendererState& state, Vector3 point);
 // Adds a flat quad (four corners in order) to the sprite batch.
 void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vector4 color);
 void DrawSprites(RendererState& state, GLuint texture, bool additive = false);

@@ -2,104 +2,168 @@
 
 namespace snowroll::gl::shaders {
 
-const char* const kLitVertex = R"(#version 300 es
+// One instance a draw: its model and normal matrices, colour, emission and
+// picture offset come as instanced attributes, so repeated meshes go in one call.
+const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
+layout(location = 11) in vec2 aSurfaceOffset;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
+#ifdef FLAT
+flat out vec3 vNormal;
+#else
 out vec3 vNormal;
+#endif
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec2 vSurfaceOffset;
+#ifdef WORN
 out vec3 vLocal;
 out vec3 vLocalNormal;
+#endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+#ifdef FLAT
+    vNormal = normalize(aNormalMatrix * aNormal);
+#else
+    vNormal = aNormalMatrix * aNormal;
+#endif
+    vColor = aColor;
+    vEmission = aEmission;
+    vSurfaceOffset = aSurfaceOffset;
+#ifdef WORN
     vLocal = aPosition;
     vLocalNormal = aNormal;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // WORN: the picture is worn by the mesh (it turns as the mesh turns), else it
-// tiles in world space. uMatte: 0 a smooth surface with a highlight and a
-// rim, 1 snow (light wrapping round, a faint broad sheen, no rim).
+// tiles in world space. FLAT: every face is flat (a box, a plane, a quad), so
+// its normal, the same all over it, is normalised once a vertex and not interpolated.
+// MATTE: snow (light wrapping round, a faint broad
+// sheen, no rim), else a smooth surface with a highlight and a rim. Powers
+// of a whole number are multiplied out: a general power costs a logarithm
+// and an exponential on every pixel.
 const char* const kLitFragmentBody = R"(
 precision highp float;
 in vec3 vWorld;
+#ifdef FLAT
+flat in vec3 vNormal;
+#else
 in vec3 vNormal;
+#endif
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in vec2 vSurfaceOffset;
+#ifdef WORN
 in vec3 vLocal;
 in vec3 vLocalNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+#endif
 uniform sampler2D uSurface;
-uniform vec2 uSurfaceOffset;
-uniform float uMatte;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFog;
 out vec4 outColor;
 void main() {
+#ifdef FLAT
+    vec3 n = vNormal;
+#else
     vec3 n = normalize(vNormal);
+#endif
 #ifdef WORN
-    vec3 w = pow(abs(normalize(vLocalNormal)), vec3(4.0));
+    vec3 w = abs(normalize(vLocalNormal));
+    w *= w;
+    w *= w;
     w /= w.x + w.y + w.z;
     vec3 p = vLocal * 2.0;
-    vec4 surface = texture(uSurface, p.yz + uSurfaceOffset) * w.x + texture(uSurface, p.xz + uSurfaceOffset) * w.y +
-                   texture(uSurface, p.xy + uSurfaceOffset) * w.z;
+    vec4 surface = texture(uSurface, p.yz + vSurfaceOffset) * w.x + texture(uSurface, p.xz + vSurfaceOffset) * w.y +
+                   texture(uSurface, p.xy + vSurfaceOffset) * w.z;
 #else
     vec3 a = abs(n);
     vec2 uv = a.y > a.x && a.y > a.z ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
-    vec4 surface = texture(uSurface, uv * 0.25 + uSurfaceOffset);
+    vec4 surface = texture(uSurface, uv * 0.25 + vSurfaceOffset);
 #endif
-    vec3 base = uColor.rgb * surface.rgb;
+    vec3 base = vColor.rgb * surface.rgb;
     float facing = dot(n, -uSunDirection);
-    float sun = mix(max(facing, 0.0), clamp((facing + 0.45) / 1.45, 0.0, 1.0), uMatte);
     float sky = 0.65 + 0.35 * n.y;
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toEye - uSunDirection);
-    float highlight = pow(max(dot(n, halfway), 0.0), mix(40.0, 10.0, uMatte)) * mix(0.18, 0.035, uMatte);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12 * (1.0 - uMatte);
-    vec3 light = uAmbient * sky * (0.8 + 0.2 * uMatte) + uSunColor * sun * 0.55;
-    vec3 color = base * light + uSunColor * highlight + vec3(rim) + uEmission;
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    outColor = vec4(mix(color, uFogColor, fog), uColor.a * surface.a);
+    vec3 toEye = uCameraPosition - vWorld;
+    float eyeDistance = length(toEye);
+    toEye /= eyeDistance;
+    float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
+    float h2 = h * h;
+    float h5 = h2 * h2 * h;
+#ifdef MATTE
+    float sun = clamp((facing + 0.45) / 1.45, 0.0, 1.0);
+    float highlight = h5 * h5 * 0.035;
+    vec3 light = uAmbient * sky + uSunColor * sun * 0.55;
+    vec3 color = base * light + uSunColor * highlight + vEmission;
+#else
+    float sun = max(facing, 0.0);
+    float h10 = h5 * h5;
+    float h20 = h10 * h10;
+    float highlight = h20 * h20 * 0.18;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.12;
+    vec3 light = uAmbient * sky * 0.8 + uSunColor * sun * 0.55;
+    vec3 color = base * light + uSunColor * highlight + vec3(rim) + vEmission;
+#endif
+    float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
+    outColor = vec4(mix(color, uFogColor, fog), vColor.a * surface.a);
 }
 )";
 
-const std::string kLitFragment = std::string("#version 300 es\n") + kLitFragmentBody;
-const std::string kLitWornFragment = std::string("#version 300 es\n#define WORN\n") + kLitFragmentBody;
+std::string LitSource(const char* body, bool worn, bool matte, bool flat) {
+    std::string source = "#version 300 es\n";
+    if (worn) source += "#define WORN\n";
+    if (flat) source += "#define FLAT\n";
+    if (matte) source += "#define MATTE\n";
+    return source + body;
+}
 
+// The view direction of a pixel is a linear function of its place on the
+// screen, so the corners' directions are worked out once and interpolated.
 const char* const kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
-    vNdc = aCorner;
+    vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(aCorner, 0.9999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 direction = normalize(vDirection);
     float up = clamp(direction.y * 1.4 + 0.08, 0.0, 1.0);
     vec3 color = mix(uHorizon, uTop, pow(up, 0.7));
-    float glow = pow(max(dot(direction, -uSunDirection), 0.0), 48.0);
-    outColor = vec4(color + uSunColor * glow * 0.35, 1.0);
+    float g = max(dot(direction, -uSunDirection), 0.0);
+    float g2 = g * g;
+    float g3 = g2 * g;
+    float g6 = g3 * g3;
+    float g12 = g6 * g6;
+    float g24 = g12 * g12;
+    outColor = vec4(color + uSunColor * (g24 * g24 * 0.35), 1.0);
 }
 )";
 
@@ -108,13 +172,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPosition;
+    vFog = clamp((length(aPosition - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0) * 0.8;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -123,16 +189,13 @@ const char* const kSpriteFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
     vec4 color = texture(uTexture, vUv) * vColor;
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    outColor = vec4(mix(color.rgb, uFogColor, fog * 0.8), color.a);
+    outColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
 }
 )";
 
@@ -152,7 +215,6 @@ const char* const kLabelFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform vec4 uOutline;
 out vec4 outColor;

@@ -4,12 +4,13 @@
 
 namespace snowroll::gl::shaders {
 
-// Lit meshes: sun, hemisphere ambient, a soft highlight, surface picture in
-// world space, emission and distance fog.
-extern const char* const kLitVertex;
-extern const std::string kLitFragment;
-// The same, the picture worn by the mesh so it turns with it.
-extern const std::string kLitWornFragment;
+// Lit meshes, drawn instanced: sun, hemisphere ambient, a soft highlight,
+// surface picture in world space, emission and distance fog.
+extern const char* const kLitVertexBody;
+extern const char* const kLitFragmentBody;
+// A lit stage's source: the picture worn by the mesh so it turns with it, or
+// not; matte snow, or a smooth surface; a mesh of flat faces, or a curved one.
+std::string LitSource(const char* body, bool worn, bool matte, bool flat);
 // The sky gradient behind everything, from the view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
