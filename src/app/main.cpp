@@ -16,6 +16,7 @@
 #include "host/platform/sdl/WindowApp.h"
 #include "host/remote/RemoteConfigService.h"
 #include "host/scene/AssetPath.h"
+#include "host/store/StoreListing.h"
 #include "levelkit/LevelFiles.h"
 
 namespace {
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
 
     // How the stand-in ad network behaves, for every command.
     std::string adSettings = "available";
+    // The store page the rating button opens.
+    std::string appIdentifier;
     // Where the remote settings come from, and where analytics events go.
     std::string remoteSource, collector;
     const char* remoteHelp =
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     simCommand->add_option("--ads", adSettings, adHelp);
     simCommand->add_option("--remote", remoteSource, remoteHelp);
     simCommand->add_option("--collector", collector, collectorHelp);
+    simCommand->add_option("--app-id", appIdentifier, "the app's identifier in the store, for its rating page");
 
     snowroll::WindowOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "play the game in a window");
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--remote", remoteSource, remoteHelp);
     playCommand->add_option("--collector", collector, collectorHelp);
     playCommand->add_flag("--notch", play.simulateNotch, "shrink the safe area as a phone's notch would");
+    playCommand->add_option("--app-id", appIdentifier, "the app's identifier in the store, for its rating page");
 
     snowroll::ShotOptions shot;
     std::string shotSize;
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
     if (!ads) return Fail(adError);
     snowroll::ads::AdNetwork::SetDefaultSettings(*ads);
     if (!remoteSource.empty()) snowroll::remote::SetDefaultSource(remoteSource);
+    if (!appIdentifier.empty()) snowroll::StoreListing::SetAppIdentifier(appIdentifier);
     if (!collector.empty()) {
         if (collector.rfind("http://", 0) != 0 && collector.rfind("https://", 0) != 0)
             return Fail("--collector expects an http:// or https:// address, got \"" + collector + "\"");

@@ -6,6 +6,7 @@
 #include "audio/Sounds.h"
 #include "host/core/Log.h"
 #include "host/core/Math.h"
+#include "host/core/Random.h"
 #include "host/scene/SceneManager.h"
 #include "host/tween/Tween.h"
 #include "match/GameController.h"
@@ -26,6 +27,9 @@ constexpr float kCountDelay = 1.4f;
 constexpr float kCountSeconds = 1;
 constexpr float kDoubledGoldPerSecond = 500;
 constexpr float kResumeRingSeconds = 6;
+// A win's share of the rival-unlock meter.
+constexpr float kMeterShareMin = 0.4f;
+constexpr float kMeterShareMax = 0.8f;
 
 // Asking also orders a video when none is held.
 bool RewardedAdReady() { return AdsManager::Instance && AdsManager::Instance->IsRewardedAdReady(); }
@@ -120,9 +124,7 @@ void GamePlayUIController::OnGameCompletion(int Cash) {
         Invoke("ShowScreen", kCompletionScreenDelay);
         return;
     }
-    // The rival-unlock meter's turn; until it fills here, the screen comes as
-    // it does when every rival skin is already revealed.
-    Invoke("ShowScreen", kCompletionScreenDelay);
+    OnOppo(Random::Range(kMeterShareMin, kMeterShareMax));
 }
 
 void GamePlayUIController::ShowAd() { ShowInterstitial("INT_ShowAd"); }
@@ -265,27 +267,64 @@ void GamePlayUIController::OfferRewardedVideo(std::string_view event, SuccessHan
     if (!offered) ShowNoAdsPanel();
 }
 
-SNOWROLL_REGISTER(
-    GamePlayUIController,
-    {SNOWROLL_FIELD(GamePlayUIController, NoAdsPanel), SNOWROLL_FIELD(GamePlayUIController, ResumingVideoObject),
-     SNOWROLL_FIELD(GamePlayUIController, VideoIconFiller), SNOWROLL_FIELD(GamePlayUIController, GameCompletionPanel),
-     SNOWROLL_FIELD(GamePlayUIController, X2GoldButton), SNOWROLL_FIELD(GamePlayUIController, ShowX2Button),
-     SNOWROLL_FIELD(GamePlayUIController, GoldText), SNOWROLL_FIELD(GamePlayUIController, gameFailedText),
-     SNOWROLL_FIELD(GamePlayUIController, earnedCash), SNOWROLL_FIELD(GamePlayUIController, GameFailurePanel),
-     SNOWROLL_FIELD(GamePlayUIController, gameplayHUD), SNOWROLL_FIELD(GamePlayUIController, LevelNumberText),
-     SNOWROLL_FIELD(GamePlayUIController, OppoThumbnails), SNOWROLL_FIELD(GamePlayUIController, OppoFiller)},
-    {SNOWROLL_METHOD(GamePlayUIController, UpdateMainValues), SNOWROLL_METHOD(GamePlayUIController, OnGo),
-     SNOWROLL_METHOD(GamePlayUIController, StartCounter), SNOWROLL_METHOD(GamePlayUIController, OnBack),
-     SNOWROLL_METHOD(GamePlayUIController, ShowAd), SNOWROLL_METHOD(GamePlayUIController, ShowScreen),
-     SNOWROLL_METHOD(GamePlayUIController, UpdateGoldValue),
-     SNOWROLL_METHOD(GamePlayUIController, OnWatchAdForDoubleReward),
-     SNOWROLL_METHOD(GamePlayUIController, OnWatchAdSuccessForDoubleReward),
-     SNOWROLL_METHOD(GamePlayUIController, OnNextLevel), SNOWROLL_METHOD(GamePlayUIController, OnGameFailure),
-     SNOWROLL_METHOD(GamePlayUIController, OnWatchAdForSkipLevel),
-     SNOWROLL_METHOD(GamePlayUIController, OnWatchAdSuccess), SNOWROLL_METHOD(GamePlayUIController, OnRestart),
-     SNOWROLL_METHOD(GamePlayUIController, OfferResume), SNOWROLL_METHOD(GamePlayUIController, OnWatchResumingAd),
-     SNOWROLL_METHOD(GamePlayUIController, OnSuccessfullyWatchingResumingAd),
-     SNOWROLL_METHOD(GamePlayUIController, OnNotWatchingResumingAd),
-     SNOWROLL_METHOD(GamePlayUIController, ShowNoAdsPanel)})
+SNOWROLL_REGISTER(GamePlayUIController,
+                  {SNOWROLL_FIELD(GamePlayUIController, NoAdsPanel),
+                   SNOWROLL_FIELD(GamePlayUIController, ResumingVideoObject),
+                   SNOWROLL_FIELD(GamePlayUIController, VideoIconFiller),
+                   SNOWROLL_FIELD(GamePlayUIController, GameCompletionPanel),
+                   SNOWROLL_FIELD(GamePlayUIController, X2GoldButton),
+                   SNOWROLL_FIELD(GamePlayUIController, ShowX2Button),
+                   SNOWROLL_FIELD(GamePlayUIController, GoldText),
+                   SNOWROLL_FIELD(GamePlayUIController, gameFailedText),
+                   SNOWROLL_FIELD(GamePlayUIController, earnedCash),
+                   SNOWROLL_FIELD(GamePlayUIController, GameFailurePanel),
+                   SNOWROLL_FIELD(GamePlayUIController, gameplayHUD),
+                   SNOWROLL_FIELD(GamePlayUIController, LevelNumberText),
+                   SNOWROLL_FIELD(GamePlayUIController, OppoThumbnails),
+                   SNOWROLL_FIELD(GamePlayUIController, OppoFiller),
+                   SNOWROLL_FIELD(GamePlayUIController, oppoPanel),
+                   SNOWROLL_FIELD(GamePlayUIController, OppoShadow),
+                   SNOWROLL_FIELD(GamePlayUIController, OppoFillerText),
+                   SNOWROLL_FIELD(GamePlayUIController, OppofillerCongratulationsText),
+                   SNOWROLL_FIELD(GamePlayUIController, WatchAdBoostButton),
+                   SNOWROLL_FIELD(GamePlayUIController, NoThanksButton),
+                   SNOWROLL_FIELD(GamePlayUIController, ExtraGoldButton),
+                   SNOWROLL_FIELD(GamePlayUIController, ExtraSnowButton),
+                   SNOWROLL_FIELD(GamePlayUIController, SettingsPanel),
+                   SNOWROLL_FIELD(GamePlayUIController, SoundButtonImage),
+                   SNOWROLL_FIELD(GamePlayUIController, VibrationButtonImage)},
+                  {SNOWROLL_METHOD(GamePlayUIController, UpdateMainValues),
+                   SNOWROLL_METHOD(GamePlayUIController, OnGo),
+                   SNOWROLL_METHOD(GamePlayUIController, StartCounter),
+                   SNOWROLL_METHOD(GamePlayUIController, OnBack),
+                   SNOWROLL_METHOD(GamePlayUIController, ShowAd),
+                   SNOWROLL_METHOD(GamePlayUIController, ShowScreen),
+                   SNOWROLL_METHOD(GamePlayUIController, UpdateGoldValue),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchAdForDoubleReward),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchAdSuccessForDoubleReward),
+                   SNOWROLL_METHOD(GamePlayUIController, OnNextLevel),
+                   SNOWROLL_METHOD(GamePlayUIController, OnGameFailure),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchAdForSkipLevel),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchAdSuccess),
+                   SNOWROLL_METHOD(GamePlayUIController, OnRestart),
+                   SNOWROLL_METHOD(GamePlayUIController, OfferResume),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchResumingAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnSuccessfullyWatchingResumingAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnNotWatchingResumingAd),
+                   SNOWROLL_METHOD(GamePlayUIController, ShowNoAdsPanel),
+                   SNOWROLL_METHOD(GamePlayUIController, OnOppo),
+                   SNOWROLL_METHOD(GamePlayUIController, OnUpdateOppoValues),
+                   SNOWROLL_METHOD(GamePlayUIController, OnNoThankxButton),
+                   SNOWROLL_METHOD(GamePlayUIController, OnOppoWatchAdBooster),
+                   SNOWROLL_METHOD(GamePlayUIController, OnMoreFillAfterAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchingExtraGoldAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnSuccessfullyWatchingExtraGoldAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnWatchingExtraSnowAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnSuccessfullyWatchingExtraSnowAd),
+                   SNOWROLL_METHOD(GamePlayUIController, OnSettings),
+                   SNOWROLL_METHOD(GamePlayUIController, OnCancel),
+                   SNOWROLL_METHOD(GamePlayUIController, SoundButtonClick),
+                   SNOWROLL_METHOD(GamePlayUIController, VibrationButtonClick),
+                   SNOWROLL_METHOD(GamePlayUIController, OnRateUs)})
 
 }  // namespace snowroll

@@ -4,7 +4,8 @@
 // completion screen that counts and pays the reward (with its doubled-reward
 // offer), next level, the failure screen with its skip-level offer, restart,
 // the resume offer with its countdown ring, and the no-video panel that every
-// rewarded offer falls back to.
+// rewarded offer falls back to; after a win, the rival-unlock meter; on the
+// main screen, the optional offers, the settings panel and the rating button.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,48 @@ public:
 
     void ShowNoAdsPanel();
 
+    // The rival-unlock meter: each win fills a saved amount towards revealing
+    // the first hidden rival skin; at 100 % the skin is revealed (it can then
+    // be bought) and the next win starts from 0 on the next one.
+    Ref<GameObject> oppoPanel;
+    // The skin's silhouette under the filler.
+    Ref<Image> OppoShadow;
+    Ref<Text> OppoFillerText;
+    Ref<GameObject> OppofillerCongratulationsText;
+    Ref<GameObject> WatchAdBoostButton;
+    Ref<GameObject> NoThanksButton;
+
+    // Runs the meter with the win's share in [0.4, 0.8], or, with every skin
+    // revealed, opens the completion screen after 2 s.
+    void OnOppo(float percent);
+    void OnUpdateOppoValues();
+    void OnNoThankxButton();
+    void OnOppoWatchAdBooster();
+    void OnMoreFillAfterAd();
+
+    // The main screen's optional offers, hidden for the scene's life unless
+    // ads and rewarded videos are both switched on remotely.
+    Ref<GameObject> ExtraGoldButton;
+    Ref<GameObject> ExtraSnowButton;
+    Ref<GameObject> SettingsPanel;
+    // The switches' knobs: anchored x at 55 when on, -55 when off.
+    Ref<Image> SoundButtonImage;
+    Ref<Image> VibrationButtonImage;
+
+    void OnWatchingExtraGoldAd();
+    void OnSuccessfullyWatchingExtraGoldAd();
+    void OnWatchingExtraSnowAd();
+    void OnSuccessfullyWatchingExtraSnowAd();
+    // The settings panel pauses the match and stops scaled time while it is open.
+    void OnSettings();
+    void OnCancel();
+    void SoundButtonClick();
+    void VibrationButtonClick();
+    // Opens the game's own page in the platform store.
+    void OnRateUs();
+
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -84,6 +126,14 @@ private:
 
     Routine AddingMoreGold();
     Routine filling();
+
+    Routine OppoSmoothFilling(float percent);
+    Routine MoreSmoothFilling();
+    // One frame of the meter moving towards the target at 25 % a second.
+    Routine FillingStep(float target);
+    Routine Reveal();
+
+    void RefreshSwitches();
 };
 
 }  // namespace snowroll

@@ -35,13 +35,14 @@ protected:
 };
 
 // From the boot screen, a won level's reward is doubled through a rewarded
-// video watched to its end: the video's events are in the trace, and the
-// wallet holds the reward twice.
+// video watched to its end, once the rival meter's booster is declined: the
+// video's events are in the trace, and the wallet holds the reward twice.
 TEST_F(AdsMatchTest, WithVideosAWinDoublesItsRewardThroughARewardedVideo) {
     const auto run = Run("available",
                          "9 press StartButton\n"
                          "20 call GameController GameController.GameCompleted\n"
-                         "25 press X2GoldButton\n",
+                         "26 press NoThanksButton\n"
+                         "29 press X2GoldButton\n",
                          40);
     ASSERT_EQ(run.exitCode, 0);
     const auto events = Names(run, "event", "name");
@@ -49,7 +50,7 @@ TEST_F(AdsMatchTest, WithVideosAWinDoublesItsRewardThroughARewardedVideo) {
     EXPECT_TRUE(Has(events, "RV_OnWatchAdForDoubleReward"));
     const auto ads = Names(run, "ad", "action");
     EXPECT_TRUE(Has(ads, "Show"));
-    EXPECT_GE(run.LogTime("reward given"), 25);
+    EXPECT_GE(run.LogTime("reward given"), 29);
     int beforeWin = -1, last = -1;
     for (const auto& line : run.OfKind("sample")) {
         if (line.value("name", "") != kGold || !line["value"].is_string()) continue;

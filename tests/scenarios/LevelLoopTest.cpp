@@ -46,14 +46,16 @@ TEST(LevelLoopTest, AWinMovesOnAndKeepsTheGoldALossRestartsTheSameLevelAndANewRu
     options.sample = 0.25;
     options.watches = {kLevelLabel, kGoldLabel, kLevelGold};
 
-    options.seconds = 11;
+    // Without an ad manager the rival meter fills for up to 3.2 s after a
+    // second's wait, and the completion screen follows a second later.
+    options.seconds = 13;
     const auto won = test::RunSimToTrace(options,
                                          "0.5 press StartButton\n"
                                          "1.0 down 540 600\n"
                                          "1.1 move 540 900\n"
                                          "5.0 up\n"
                                          "5.2 call GameController GameController.GameCompleted\n"
-                                         "9.0 press NextLevelButton\n");
+                                         "11.0 press NextLevelButton\n");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(Scenes(won), (std::vector<std::string>{"GamePlay", "Level1", "GamePlay", "Level2"}));
     const auto gold = won.Samples(kLevelGold);
@@ -93,8 +95,11 @@ TEST(LevelLoopTest, EveryNamedButtonOfGamePlayIsBoundToOperationsThatExist) {
     for (const auto& root : scene.roots)
         for (const Button* button : root->GetComponentsInChildren<Button>(true))
             buttons[button->gameObject().name()].push_back(button);
-    for (const char* name : {"StartButton", "BackButton", "NextLevelButton", "RestartButton", "SkipLevelButton",
-                             "X2GoldButton", "NoAdsCloseButton", "ResumeWatchButton", "ResumeDeclineButton"}) {
+    for (const char* name :
+         {"StartButton", "BackButton", "NextLevelButton", "RestartButton", "SkipLevelButton", "X2GoldButton",
+          "NoAdsCloseButton", "ResumeWatchButton", "ResumeDeclineButton", "WatchAdBoostButton", "NoThanksButton",
+          "SettingsButton", "ExtraGoldButton", "ExtraSnowButton", "SoundSwitch", "VibrationSwitch", "RateButton",
+          "SettingsCloseButton"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(buttons[name].size(), 1u);
         const Button& button = *buttons[name].front();

@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{"doubled reward", [](GamePlayUIController& ui) { ui.OnWatchAdForDoubleReward(); }, false},
         OfferCase{"skip level", [](GamePlayUIController& ui) { ui.OnWatchAdForSkipLevel(); }, false},
         OfferCase{"resume", [](GamePlayUIController& ui) { ui.OnWatchResumingAd(); }, false},
+        OfferCase{"extra gold", [](GamePlayUIController& ui) { ui.OnWatchingExtraGoldAd(); }, false},
+        OfferCase{"half-size snowball", [](GamePlayUIController& ui) { ui.OnWatchingExtraSnowAd(); }, false},
+        OfferCase{"meter booster with an ads manager", [](GamePlayUIController& ui) { ui.OnOppoWatchAdBooster(); },
+                  true},
         OfferCase{"skip level with an ads manager", [](GamePlayUIController& ui) { ui.OnWatchAdForSkipLevel(); }, true},
         OfferCase{"resume during its countdown with an ads manager",
                   [](GamePlayUIController& ui) {

@@ -9,6 +9,7 @@
 #include "host/core/Random.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
+#include "host/platform/sdl/BrowserOpener.h"
 #include "host/platform/sdl/ControllerRumble.h"
 #include "host/platform/sdl/FrameHook.h"
 #include "host/platform/sdl/GlContext.h"
@@ -145,6 +146,7 @@ int RunWindowed(const WindowOptions& options) {
     // takes a tenth of a second on a machine without one).
     std::unique_ptr<AudioDevice> audio;
     sdl::ControllerRumble rumble;
+    sdl::BrowserOpener browser;
 
     sdl::OpenPreferences(options.prefs);
     World world;
