@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "autopilot/LevelRun.h"
+#include "host/audio/AudioClips.h"
 #include "host/scene/AssetPath.h"
 #include "host/scene/SceneManager.h"
 #include "levelkit/LevelFiles.h"
@@ -124,6 +126,11 @@ int CheckLevels(const CheckLevelsOptions& options) {
         for (int level = 1; SceneManager::SceneExists("Level" + std::to_string(level)); ++level)
             levels.push_back(level);
     }
+    // The sounds are synthesized once a process, before the first run, so no level's time carries them.
+    const auto began = std::chrono::steady_clock::now();
+    SynthesizedClips();
+    std::printf("sounds synthesized in %.2f s\n\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     int failed = 0;
     for (int level : levels)
         if (!CheckLevel(level, options.seeds)) ++failed;

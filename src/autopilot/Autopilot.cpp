@@ -26,18 +26,14 @@ constexpr float kStartDelay = 0.5f;
 constexpr float kStuckDistance = 0.05f;
 constexpr float kStuckSeconds = 0.4f;
 
-Button* StartButton() {
+// A search of every open object: looked for again at most this often while it is missing.
+constexpr float kSearchEvery = 1;
+
+Button* FindStartButton() {
     for (GameObject* root : World::Current()->Roots())
-        for (Button* button : root->GetComponentsInChildren<Button>())
+        for (Button* button : root->GetComponentsInChildren<Button>(true))
             if (button->gameObject().name() == "StartButton") return button;
     return nullptr;
-}
-
-bool FinishTaken() {
-    for (GameObject* root : World::Current()->Roots())
-        for (CompletionStageController* finish : root->GetComponentsInChildren<CompletionStageController>())
-            if (finish->isTriggered()) return true;
-    return false;
 }
 
 autopilot::Situation Look(const GameController& match, const PlayerController& player) {
@@ -56,7 +52,20 @@ autopilot::Situation Look(const GameController& match, const PlayerController& p
 
 }  // namespace
 
-bool Autopilot::OnMainScreen() const {
+Button* Autopilot::StartButton() {
+    if (!start_ && Time::time() >= nextSearch_) {
+        start_ = FindStartButton();
+        nextSearch_ = Time::time() + kSearchEvery;
+    }
+    return start_.Get();
+}
+
+bool Autopilot::FinishTaken() const {
+    const CompletionStageController* finish = course_.finishLine.Get();
+    return finish && finish->isTriggered();
+}
+
+bool Autopilot::OnMainScreen() {
     const GameController* match = GameController::Instance;
     const Button* start = StartButton();
     return match && match->GameMode == Mode::Pause && start && start->gameObject().activeInHierarchy();
@@ -101,13 +110,18 @@ void Autopilot::Drive() {
         Release();
         return;
     }
-    if (!course_.ready()) course_ = autopilot::Course::Read();
-    const autopilot::Situation now = Look(*match, *player);
+    if (!course_.ready() && Time::time() >= nextRead_) {
+        course_ = autopilot::Course::Read();
+        nextRead_ = Time::time() + kSearchEvery;
+    }
+    autopilot::Situation now = Look(*match, *player);
+    const float moved = glm::length(now.at - lastAt_);
+    lastAt_ = now.at;
+    standingFor_ = (moved < kStuckDistance) ? standingFor_ + Time::deltaTime() : 0;
+    now.stuckSeconds = standingFor_;
     const Vector2 way = pilot_.Steer(course_, now);
 
     // A drag the controller stopped seeing (a lift ride, a cancelled touch) is lifted and pressed again.
-    const float moved = glm::length(now.at - lastAt_);
-    lastAt_ = now.at;
     stuckFor_ = (held_ && moved < kStuckDistance) ? stuckFor_ + Time::deltaTime() : 0;
     if (way == Vector2(0) || stuckFor_ > kStuckSeconds) {
         Release();

@@ -11,6 +11,7 @@
 #include "autopilot/Course.h"
 #include "autopilot/Pilot.h"
 #include "host/core/Behaviour.h"
+#include "host/ui/Button.h"
 
 namespace snowroll {
 
@@ -28,7 +29,9 @@ public:
     void OnDisable() override;
 
 private:
-    bool OnMainScreen() const;
+    bool OnMainScreen();
+    Button* StartButton();
+    bool FinishTaken() const;
     // A pointer event this frame that the autopilot did not queue.
     bool Touched() const;
     void Drive();
@@ -48,7 +51,11 @@ private:
     // How long the racer has stood still while the drag asked it to walk.
     Vector2 lastAt_{0};
     float stuckFor_ = 0;
+    // The same, across presses, for the pilot.
+    float standingFor_ = 0;
 
+    Ref<Button> start_;
+    double nextSearch_ = 0, nextRead_ = 0;
     autopilot::Course course_;
     autopilot::Pilot pilot_;
 };

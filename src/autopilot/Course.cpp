@@ -107,6 +107,7 @@ Course Course::Read() {
     if (!finishes.empty()) {
         course.hasFinish = true;
         course.finish = Ground(finishes.front()->transform().position());
+        course.finishLine = finishes.front();
     }
     return course;
 }

@@ -8,6 +8,7 @@
 
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
+#include "stages/CompletionStageController.h"
 #include "stages/walls/WallsController.h"
 
 namespace snowroll::autopilot {
@@ -48,6 +49,7 @@ struct Course {
     std::vector<Area> obstacles;
     bool hasFinish = false;
     Vector2 finish{0};
+    Ref<CompletionStageController> finishLine;
 
     // Reads the open scenes; empty (no stages) while no level is open.
     static Course Read();

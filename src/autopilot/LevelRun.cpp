@@ -23,11 +23,11 @@ namespace {
 // The standing player's start press, after the level has opened.
 constexpr double kStartAt = 0.5;
 
-bool FinishTaken() {
+CompletionStageController* FindFinish() {
     for (GameObject* root : World::Current()->Roots())
         for (CompletionStageController* finish : root->GetComponentsInChildren<CompletionStageController>())
-            if (finish->isTriggered()) return true;
-    return false;
+            return finish;
+    return nullptr;
 }
 
 void PressStart() {
@@ -78,6 +78,7 @@ LevelRunResult RunLevel(const LevelRunOptions& options) {
         SceneManager::LoadScene("GamePlay");
         const double frame = 1.0 / options.fps;
         bool started = false, finished = false;
+        Ref<CompletionStageController> finishLine;
         Position lastPosition = Position::OnStage;
         for (long k = 1; !ended && static_cast<double>(k) * frame <= options.maxSeconds + 1e-9; ++k) {
             world.Tick(static_cast<float>(frame));
@@ -92,7 +93,8 @@ LevelRunResult RunLevel(const LevelRunOptions& options) {
                 if (player && match->playerPosition == Position::OnConnector && lastPosition == Position::OnStage)
                     result.ballAtConnectors.push_back(player->IsSnowBallExist ? player->GetSnowBallSize() : 0.0f);
                 lastPosition = match->playerPosition;
-                if (!finished && FinishTaken()) {
+                if (!finishLine && match->GameMode == Mode::Play) finishLine = FindFinish();
+                if (!finished && finishLine && finishLine->isTriggered()) {
                     finished = true;
                     result.winner = Leader(*match);
                     result.won = player && result.winner == player->gameObject().name();

@@ -12,6 +12,8 @@ constexpr float kLineUp = 6;
 constexpr float kThere = 0.8f;
 // Bigger rivals nearer than this push the way aside.
 constexpr float kRivalReach = 7;
+// Held up this long, the pilot stops walking round things.
+constexpr float kStuckSeconds = 1;
 
 Vector2 Toward(Vector2 from, Vector2 to) {
     const Vector2 d = to - from;
@@ -20,7 +22,7 @@ Vector2 Toward(Vector2 from, Vector2 to) {
 }
 
 // The ball rolls ahead of the racer and grows with its size: what it needs to pass clear of something.
-float Clearance(float ball) { return 0.5f * ball + 1.0f; }
+float Clearance(float ball) { return 0.5f * ball + 1.8f; }
 
 bool SegmentMeets(Vector2 a, Vector2 b, const Area& area, float margin) {
     const float length = glm::length(b - a);
@@ -29,6 +31,12 @@ bool SegmentMeets(Vector2 a, Vector2 b, const Area& area, float margin) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         if (area.Contains(a + (b - a) * t, margin)) return true;
     }
+    return false;
+}
+
+bool Blocked(const Course& course, Vector2 p, float margin) {
+    for (const Area& obstacle : course.obstacles)
+        if (obstacle.Contains(p, margin)) return true;
     return false;
 }
 
@@ -82,7 +90,9 @@ Vector2 Pilot::ToExit(const Course& course, size_t stage, const Situation& now) 
     if (strip && now.ball < exit.ballNeeded) growingOn_ = static_cast<int>(stage);
     if (growingOn_ == static_cast<int>(stage) && linedUpOn_ != static_cast<int>(stage)) return Grow(course, stage, now);
 
-    const Vector2 lineUp{exit.mouth.x, exit.mouth.y - kLineUp};
+    // Lined up as far before the mouth as the obstacles leave room for.
+    Vector2 lineUp{exit.mouth.x, exit.mouth.y - kLineUp};
+    while (lineUp.y < exit.mouth.y - 2.5f && Blocked(course, lineUp, Clearance(now.ball))) lineUp.y += 0.5f;
     if (linedUpOn_ != static_cast<int>(stage)) {
         if (glm::length(now.at - lineUp) < kThere) {
             linedUpOn_ = static_cast<int>(stage);
@@ -102,14 +112,23 @@ Vector2 Pilot::Grow(const Course& course, size_t stage, const Situation& now) {
     const float left = here.floor.min.x + margin, right = here.floor.max.x - margin;
     if (now.at.x > right - kThere) growSide_ = -1;
     if (now.at.x < left + kThere) growSide_ = 1;
-    float z = course.exits[stage].mouth.y - kLineUp - 4;
-    z = std::max(z, here.floor.min.y + margin);
+    // The nearest row before the mouth with nothing across it.
+    const float lowest = here.floor.min.y + margin;
+    float z = std::max(course.exits[stage].mouth.y - kLineUp - 4, lowest);
+    auto rowFree = [&](float row) {
+        for (const Area& obstacle : course.obstacles)
+            if (SegmentMeets({left, row}, {right, row}, obstacle, Clearance(now.ball))) return false;
+        return true;
+    };
+    while (z > lowest && !rowFree(z)) z -= 1;
     const Vector2 target{growSide_ > 0 ? right : left, z};
     return AwayFromBiggerRivals(now, Around(course, here, now, target, nullptr));
 }
 
 Vector2 Pilot::Around(const Course& course, const Stage& stage, const Situation& now, Vector2 target,
                       const Pane* through) const {
+    // Held up (by a gate, a post, another racer) for a while: straight at the target.
+    if (now.stuckSeconds > kStuckSeconds) return Toward(now.at, target);
     const float margin = Clearance(now.ball);
     std::vector<const Area*> blockers;
     for (const Area& obstacle : course.obstacles) blockers.push_back(&obstacle);
@@ -120,7 +139,9 @@ Vector2 Pilot::Around(const Course& course, const Stage& stage, const Situation&
     const Area* first = nullptr;
     float firstDistance = std::numeric_limits<float>::max();
     for (const Area* area : blockers) {
-        if (area->Contains(target, 0) || !SegmentMeets(now.at, target, *area, margin)) continue;
+        // A target close behind a blocker is walked to straight once the blocker is passed.
+        if (area->Contains(target, 0) || (area->Contains(target, margin) && now.at.y > area->max.y)) continue;
+        if (!SegmentMeets(now.at, target, *area, margin)) continue;
         const Vector2 centre = (area->min + area->max) * 0.5f;
         const float d = glm::length(centre - now.at);
         if (d < firstDistance) firstDistance = d, first = area;

@@ -21,6 +21,8 @@ struct Situation {
     Vector2 at{0};
     float ball = 0;
     bool onConnector = false;
+    // How long the racer has stood while asked to walk.
+    float stuckSeconds = 0;
     std::vector<Rival> rivals;
 };
 
