@@ -147,6 +147,22 @@ Vector2 Pilot::Around(const Course& course, const Stage& stage, const Situation&
         if (d < firstDistance) firstDistance = d, first = area;
     }
     if (!first) return Toward(now.at, target);
+    // Blockers with no room for the ball between them are walked round as one.
+    Area round = *first;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Area* area : blockers) {
+            const bool touching = area->min.x < round.max.x + 2 * margin && area->max.x > round.min.x - 2 * margin &&
+                                  area->min.y < round.max.y + margin && area->max.y > round.min.y - margin;
+            const bool inside = area->min.x >= round.min.x && area->max.x <= round.max.x &&
+                                area->min.y >= round.min.y && area->max.y <= round.max.y;
+            if (!touching || inside) continue;
+            round.min = glm::min(round.min, area->min);
+            round.max = glm::max(round.max, area->max);
+            grown = true;
+        }
+    }
+    first = &round;
 
     // Round the side with room that is nearer the way.
     const float leftX = first->min.x - margin - 0.5f, rightX = first->max.x + margin + 0.5f;
