@@ -81,5 +81,22 @@ TEST(PilotTest, ChoosesTheWayFromTheCourseAndTheRivals) {
     }
 }
 
+// Two blockers side by side with no room between them are one: a racer in
+// front of where they meet keeps to one side, wherever along them it stands.
+TEST(PilotTest, KeepsToOneSideOfBlockersStandingSideBySide) {
+    Course course;
+    course.stages = {{{{-16, 146}, {16, 206}}, {}}, {{{-18, 224}, {18, 290}}, {}}};
+    course.exits = {{{6, 206.5f}, 2.0f}};
+    course.hasFinish = true;
+    course.finish = {0, 260};
+    course.obstacles = {{{-1, 185.9f}, {6, 186.1f}}, {{6, 185.9f}, {13, 186.1f}}};
+    std::vector<float> sides;
+    for (const float x : {5.6f, 5.9f, 6.1f, 6.4f}) {
+        Pilot pilot;
+        sides.push_back(pilot.Steer(course, {{x, 181.9f}, 4.0f, false, 0, {}}).x);
+    }
+    for (const float side : sides) EXPECT_LT(side, 0) << "the right end leaves no room for the ball";
+}
+
 }  // namespace
 }  // namespace snowroll::autopilot
