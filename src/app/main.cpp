@@ -3,12 +3,15 @@
 //   snowroll shot --scene NAME ...   one frame rendered to a PNG, no display needed
 //   snowroll sim --scene NAME ...    the headless runner (docs/input-script.md)
 //   snowroll level build NAME|--all  level recipes into their scenes (docs/levels.md)
+//   snowroll check-levels ...        every level raced by the autopilot and by a standing player
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/CheckLevels.h"
+#include "autopilot/Autopilot.h"
 #include "host/ads/AdNetwork.h"
 #include "host/ads/AdSettings.h"
 #include "host/analytics/Analytics.h"
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     simCommand->add_option("--remote", remoteSource, remoteHelp);
     simCommand->add_option("--collector", collector, collectorHelp);
     simCommand->add_option("--app-id", appIdentifier, "the app's identifier in the store, for its rating page");
+    simCommand->add_flag("--autoplay", snowroll::Autopilot::Forced, "the autopilot presses start and races the player");
 
     snowroll::WindowOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "play the game in a window");
@@ -104,6 +108,13 @@ int main(int argc, char** argv) {
     buildCommand->add_flag("--all", allLevels, "build every recipe in assets/levels");
     buildCommand->add_flag("--check", checkLevels, "write nothing; fail if a scene differs from its recipe");
 
+    snowroll::CheckLevelsOptions check;
+    CLI::App* checkCommand =
+        app.add_subcommand("check-levels", "race every level with the autopilot and with a standing player");
+    checkCommand->add_option("--seeds", check.seeds, "seeds per level (default 3)");
+    checkCommand->add_option("--level", check.level, "only this level");
+    checkCommand->add_option("--recipe", check.recipe, "race this Level<n>.recipe in place of level n");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
     }
 
     if (*simCommand) return snowroll::RunSim(sim);
+    if (*checkCommand) return snowroll::CheckLevels(check);
 
     if (*buildCommand) {
         if (allLevels == !levelNames.empty()) return Fail("level build takes recipe names or --all");

@@ -11,6 +11,7 @@
 #include "levelkit/FinishSlots.h"
 #include "levelkit/JsonText.h"
 #include "levelkit/Layout.h"
+#include "levelkit/PadSlots.h"
 #include "levelkit/PickupSlots.h"
 #include "levelkit/WallSlots.h"
 #include "stages/RacerLanes.h"
@@ -191,6 +192,7 @@ Json Stage(const Recipe& recipe, size_t i) {
             const std::string name = fmt::format("{}Slot{}", kind, counts[slot.kind]++);
             Json object = Object(name, Vec(slot.x, 0, slot.z));
             if (IsWallSlot(slot)) BuildWallSlot(object, slot, fmt::format("Stages/Stage{}/Slots/{}", i, name));
+            if (IsPadSlot(slot)) BuildPadSlot(object, slot);
             AddChild(slots, std::move(object));
         }
         AddChild(stage, std::move(slots));

@@ -10,6 +10,7 @@
 
 #include "levelkit/FinishSlots.h"
 #include "levelkit/Layout.h"
+#include "levelkit/PadSlots.h"
 #include "levelkit/PickupSlots.h"
 #include "levelkit/WallSlots.h"
 
@@ -31,7 +32,7 @@ const char* KindName(ConnectorKind kind) {
 
 namespace {
 
-const std::set<std::string, std::less<>> kSlotKinds{"wall",   "obstacle", "pickup", "pad",
+const std::set<std::string, std::less<>> kSlotKinds{"wall",   "obstacle", "pickup",  "pad", "spikes",
                                                     "finish", "gold",     "blinker", "door"};
 constexpr int kMaxPoints = 64;
 
@@ -186,7 +187,7 @@ private:
         else
             Fault(line,
                   "unknown line \"{}\"; a line starts with tuning, stage, connector, wall, obstacle, pickup, "
-                  "pad, finish, blinker or door",
+                  "pad, spikes, finish, blinker or door",
                   keyword);
     }
 
@@ -340,6 +341,7 @@ private:
                   Measure(slot.z), stage + 1, Measure(s.width / 2), Measure(s.width / 2), Measure(s.from),
                   Measure(s.to));
         for (const std::string& fault : WallSlotFaults(slot, s.width)) Fault(slot.line, "{}", fault);
+        for (const std::string& fault : PadSlotFaults(slot, s.width)) Fault(slot.line, "{}", fault);
         if (slot.kind == "finish" && stage + 1 != recipe_.stages.size())
             Fault(slot.line, "the finish belongs to the last stage, not stage {}", stage + 1);
         if (slot.kind == "finish" && finishLine_)

@@ -10,11 +10,13 @@
 #include "host/physics/Collider.h"
 #include "host/render/MeshRenderer.h"
 #include "host/scene/SceneLoader.h"
+#include "host/ui/TextMesh.h"
 #include "levelkit/LevelScene.h"
 #include "levelkit/Recipe.h"
 #include "rivals/AIEnvironmentData.h"
 #include "stages/ColorNumberPatchTrigger.h"
 #include "stages/CompletionStageController.h"
+#include "stages/RewardedController.h"
 #include "support/CaseName.h"
 #include "wallet/Gold.h"
 
@@ -262,10 +264,54 @@ TEST_P(LevelLayoutTest, OnlyTheThrownBallReachesTheFinishsColourPatches) {
     }
 }
 
+// Every shipped level keeps a rewarded pad or two where the player can reach
+// them on a stage, each offering the reward its label names, and none where
+// the player walks its connectors' line.
+TEST_P(LevelLayoutTest, RewardPadsStandOnAStageOffThePlayersLineAndSayWhatTheyOffer) {
+    const LayoutCase& c = GetParam();
+    if (c.recipe) GTEST_SKIP() << "a made-up recipe without pads";
+    std::vector<const RewardedController*> pads;
+    for (const auto& root : scene.roots)
+        for (const RewardedController* pad : root->GetComponentsInChildren<RewardedController>(true))
+            pads.push_back(pad);
+    EXPECT_FALSE(pads.empty());
+    for (const RewardedController* pad : pads) {
+        SCOPED_TRACE(pad->gameObject().name());
+        const RewardedPadFields& fields = *pad;
+        const GameObject* label = pad->gameObject().FindChild("Label");
+        ASSERT_TRUE(label && label->GetComponent<TextMesh>());
+        const std::string& text = label->GetComponent<TextMesh>()->text;
+        if (fields.Type == RewardType::SpeedBooster)
+            EXPECT_EQ(text, "SPEED");
+        else if (fields.Type == RewardType::ProtectionBooster)
+            EXPECT_EQ(text, "SHIELD");
+        else
+            ADD_FAILURE() << "a pad offers neither a speed boost nor a shield";
+        const Volume v = VolumeOf(*pad->GetComponent<BoxCollider>());
+        EXPECT_TRUE(v.max.x < c.centre - 1 || v.min.x > c.centre + 1) << "on the player's line";
+        int onFloor = 0;
+        for (int i = 0; i < stages; ++i) {
+            const GameObject* floor = Find(scene, "Stages/Stage" + std::to_string(i) + "/Floor");
+            const Volume f = VolumeOf(*floor->GetComponent<BoxCollider>());
+            if (v.min.x >= f.min.x && v.max.x <= f.max.x && v.min.z >= f.min.z && v.max.z <= f.max.z) ++onFloor;
+        }
+        EXPECT_EQ(onFloor, 1);
+    }
+}
+
 const LayoutCase kLayoutCases[] = {
     {"Level1", "Level1", nullptr, 0},
     {"Level2", "Level2", nullptr, 0},
     {"Level3", "Level3", nullptr, 0},
+    {"Level4", "Level4", nullptr, 6},
+    {"Level5", "Level5", nullptr, 6},
+    {"Level6", "Level6", nullptr, 6},
+    {"Level7", "Level7", nullptr, 6},
+    {"Level8", "Level8", nullptr, 6},
+    {"Level9", "Level9", nullptr, 6},
+    {"Level10", "Level10", nullptr, 6},
+    {"Level11", "Level11", nullptr, 6},
+    {"Level12", "Level12", nullptr, 6},
     {"a later level on x = 6 with stages of other widths", "Level4",
      "tuning speed 5 fill 10\nstage from -10 to 40 width 30 points 40\nconnector lava length 10\n"
      "stage from 54 to 90 width 36 points 40\ngold at 6 60 count 4 step 3\n"

@@ -18,7 +18,8 @@ namespace {
 // with its trigger, solid pane, shards and sign, and at least one obstacle
 // with its trigger.
 TEST(LevelWallsTest, EveryLevelHasAWallPairToChooseFromAndAnObstacle) {
-    for (const char* level : {"Level1", "Level2", "Level3"}) {
+    for (int n = 1; n <= 12; ++n) {
+        const std::string level = "Level" + std::to_string(n);
         SCOPED_TRACE(level);
         const SceneData scene = LoadSceneData(level, {});
         ASSERT_TRUE(scene.ok()) << scene.errors.front();

@@ -189,6 +189,13 @@ const BadCase kBadCases[] = {
      "an obstacle is a grinder or a hammer"},
     {"a grinder against the side wall", T + "stage from -10 to 40 width 30\nobstacle at -13 20 grinder\n", 3,
      "the obstacle reaches 3.3 either side of x -13"},
+    {"a pad of no reward", T + "stage from -10 to 40 width 30\npad at 0 20 jump\n", 3, "a pad is speed or protection"},
+    {"a pad against the side wall", T + "stage from -10 to 40 width 30\npad at 14 20 speed\n", 3,
+     "the pad reaches 1.7 either side of x 14 and leaves its stage"},
+    {"a spike strip with words", T + "stage from -10 to 40 width 30\nspikes at 0 20 long\n", 3,
+     "a spike strip takes only its place"},
+    {"a spike strip against the side wall", T + "stage from -10 to 40 width 30\nspikes at -12 20\n", 3,
+     "the spike strip reaches 3.1 either side of x -12"},
     {"a finish before the last stage",
      T + "stage from -10 to 40 width 30\nfinish at 0 8\n"
          "connector water length 12\nstage from 54 to 100 width 30\n",
