@@ -53,10 +53,11 @@ void BuildPadSlot(Json& object, const Slot& slot) {
         const PadKind* kind = KindOf(slot);
         if (!kind) return;
         child = Json{{"template", "props/RewardPad"},
+                     {"name", "RewardPad"},
                      {"overrides", Json{{"Pad", Json{{"RewardedController", Json{{"Type", kind->reward}}}}},
                                         {"Pad/Label", Json{{"TextMesh", Json{{"text", kind->label}}}}}}}};
     } else if (slot.kind == "spikes") {
-        child = Json{{"template", "props/SpikeStrip"}};
+        child = Json{{"template", "props/SpikeStrip"}, {"name", "SpikeStrip"}};
     } else {
         return;
     }

@@ -277,6 +277,11 @@ TEST_P(LevelLayoutTest, RewardPadsStandOnAStageOffThePlayersLineAndSayWhatTheyOf
     EXPECT_FALSE(pads.empty());
     for (const RewardedController* pad : pads) {
         SCOPED_TRACE(pad->gameObject().name());
+        // Reached by name from its slot: Slots/PadSlot<k>/RewardPad/Pad.
+        const GameObject* instance = pad->gameObject().parent();
+        ASSERT_TRUE(instance && instance->parent());
+        EXPECT_EQ(instance->name(), "RewardPad");
+        EXPECT_EQ(instance->parent()->name().rfind("PadSlot", 0), 0u) << instance->parent()->name();
         const RewardedPadFields& fields = *pad;
         const GameObject* label = pad->gameObject().FindChild("Label");
         ASSERT_TRUE(label && label->GetComponent<TextMesh>());
