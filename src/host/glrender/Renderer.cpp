@@ -47,12 +47,14 @@ void PointInstances(size_t offset) {
 }
 
 bool BuildPrograms(Programs& p) {
-    for (int variant = 0; variant < kLitVariants; ++variant) {
-        const bool flat = variant & 4, worn = variant & 2, matte = variant & 1;
-        if (flat && worn) continue;
-        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat);
-        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat);
-        LitProgram& lit = p.lit[LitVariant(worn, matte, flat)];
+    for (int index = 0; index < 2 * kLitVariants; ++index) {
+        const int variant = index % kLitVariants;
+        const bool flat = variant & 4, worn = variant & 2, matte = variant & 1, textured = index >= kLitVariants;
+        // Balls wear a picture and packed snow has one: neither is ever plain.
+        if ((flat && worn) || (!textured && (worn || matte))) continue;
+        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat, textured);
+        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat, textured);
+        LitProgram& lit = p.lit[index];
         lit.id = BuildProgram(worn ? "worn lit" : "lit", vertex.c_str(), fragment.c_str());
         if (!lit.id) return false;
         const auto at = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
@@ -460,9 +462,10 @@ void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
         const DrawState& run = draws[first].state;
         size_t end = first + 1;
         while (end < draws.size() && draws[end].state == run) ++end;
-        if (program != run.program) {
-            program = run.program;
-            glUseProgram(state.programs.lit[run.program].id);
+        const int runProgram = LitProgramIndex(run.program, run.surface != static_cast<uint8_t>(Surface::Plain));
+        if (program != runProgram) {
+            program = runProgram;
+            glUseProgram(state.programs.lit[runProgram].id);
         }
         if (surface != run.surface) {
             surface = run.surface;

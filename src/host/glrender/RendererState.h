@@ -99,7 +99,11 @@ struct Label {
 // The lit programs: the picture worn by the mesh or tiling in the world, matte
 // or smooth, flat faces or curved ones (a worn picture is for balls, never flat).
 constexpr int LitVariant(bool worn, bool matte, bool flat) { return (flat ? 4 : 0) + (worn ? 2 : 0) + (matte ? 1 : 0); }
+// Each variant is built twice: with the picture looked up, and plain white
+// without a lookup. Draws sort by LitVariant alone, so the choice never
+// changes their order.
 constexpr int kLitVariants = 8;
+constexpr int LitProgramIndex(int variant, bool textured) { return variant + (textured ? kLitVariants : 0); }
 
 // Programs with their uniforms' locations, looked up once when built.
 struct LitProgram {
@@ -124,7 +128,7 @@ struct UiProgram {
 };
 
 struct Programs {
-    std::array<LitProgram, kLitVariants> lit;
+    std::array<LitProgram, 2 * kLitVariants> lit;
     SkyProgram sky;
     SpriteProgram sprite;
     LabelProgram label;

@@ -4,6 +4,9 @@ namespace snowroll::gl::shaders {
 
 // One instance a draw: its model and normal matrices, colour, emission and
 // picture offset come as instanced attributes, so repeated meshes go in one call.
+// What is linear over a triangle is worked out here and interpolated: the way
+// to the eye, and on a flat face its picture's place and the sun and sky light,
+// which are the same all over it.
 const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,9 +16,17 @@ layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec3 aEmission;
 layout(location = 11) in vec2 aSurfaceOffset;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+out vec3 vToEye;
 #ifdef FLAT
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 flat out vec3 vNormal;
+flat out vec3 vLight;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 #else
 out vec3 vNormal;
 #endif
@@ -28,9 +39,22 @@ out vec3 vLocalNormal;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vToEye = uCameraPosition - world.xyz;
 #ifdef FLAT
-    vNormal = normalize(aNormalMatrix * aNormal);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vNormal = n;
+    float facing = dot(n, -uSunDirection);
+    float sky = 0.65 + 0.35 * n.y;
+#ifdef MATTE
+    vLight = uAmbient * sky + uSunColor * (clamp((facing + 0.45) / 1.45, 0.0, 1.0) * 0.55);
+#else
+    vLight = uAmbient * sky * 0.8 + uSunColor * (max(facing, 0.0) * 0.55);
+#endif
+#ifdef TEXTURED
+    vec3 a = abs(n);
+    vec2 uv = a.y > a.x && a.y > a.z ? world.xz : (a.x > a.z ? world.zy : world.xy);
+    vUv = uv * 0.25 + aSurfaceOffset;
+#endif
 #else
     vNormal = aNormalMatrix * aNormal;
 #endif
@@ -49,14 +73,19 @@ void main() {
 // tiles in world space. FLAT: every face is flat (a box, a plane, a quad), so
 // its normal, the same all over it, is normalised once a vertex and not interpolated.
 // MATTE: snow (light wrapping round, a faint broad
-// sheen, no rim), else a smooth surface with a highlight and a rim. Powers
+// sheen, no rim), else a smooth surface with a highlight and a rim. TEXTURED:
+// there is a picture; a plain surface's is white and is not looked up. Powers
 // of a whole number are multiplied out: a general power costs a logarithm
 // and an exponential on every pixel.
 const char* const kLitFragmentBody = R"(
 precision highp float;
-in vec3 vWorld;
+in vec3 vToEye;
 #ifdef FLAT
 flat in vec3 vNormal;
+flat in vec3 vLight;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
 #else
 in vec3 vNormal;
 #endif
@@ -81,7 +110,9 @@ void main() {
 #else
     vec3 n = normalize(vNormal);
 #endif
-#ifdef WORN
+#if !defined(TEXTURED)
+    vec4 surface = vec4(1.0);
+#elif defined(WORN)
     vec3 w = abs(normalize(vLocalNormal));
     w *= w;
     w *= w;
@@ -89,33 +120,43 @@ void main() {
     vec3 p = vLocal * 2.0;
     vec4 surface = texture(uSurface, p.yz + vSurfaceOffset) * w.x + texture(uSurface, p.xz + vSurfaceOffset) * w.y +
                    texture(uSurface, p.xy + vSurfaceOffset) * w.z;
+#elif defined(FLAT)
+    vec4 surface = texture(uSurface, vUv);
 #else
+    vec3 world = uCameraPosition - vToEye;
     vec3 a = abs(n);
-    vec2 uv = a.y > a.x && a.y > a.z ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
+    vec2 uv = a.y > a.x && a.y > a.z ? world.xz : (a.x > a.z ? world.zy : world.xy);
     vec4 surface = texture(uSurface, uv * 0.25 + vSurfaceOffset);
 #endif
     vec3 base = vColor.rgb * surface.rgb;
-    float facing = dot(n, -uSunDirection);
-    float sky = 0.65 + 0.35 * n.y;
-    vec3 toEye = uCameraPosition - vWorld;
-    float eyeDistance = length(toEye);
-    toEye /= eyeDistance;
+    float eyeDistance = length(vToEye);
+    vec3 toEye = vToEye / eyeDistance;
     float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
     float h2 = h * h;
     float h5 = h2 * h2 * h;
+#ifdef FLAT
+    vec3 light = vLight;
+#else
+    float facing = dot(n, -uSunDirection);
+    float sky = 0.65 + 0.35 * n.y;
+#endif
 #ifdef MATTE
-    float sun = clamp((facing + 0.45) / 1.45, 0.0, 1.0);
     float highlight = h5 * h5 * 0.035;
+#ifndef FLAT
+    float sun = clamp((facing + 0.45) / 1.45, 0.0, 1.0);
     vec3 light = uAmbient * sky + uSunColor * sun * 0.55;
+#endif
     vec3 color = base * light + uSunColor * highlight + vEmission;
 #else
-    float sun = max(facing, 0.0);
     float h10 = h5 * h5;
     float h20 = h10 * h10;
     float highlight = h20 * h20 * 0.18;
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     float rim = edge * edge * edge * 0.12;
+#ifndef FLAT
+    float sun = max(facing, 0.0);
     vec3 light = uAmbient * sky * 0.8 + uSunColor * sun * 0.55;
+#endif
     vec3 color = base * light + uSunColor * highlight + vec3(rim) + vEmission;
 #endif
     float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
@@ -123,8 +164,9 @@ void main() {
 }
 )";
 
-std::string LitSource(const char* body, bool worn, bool matte, bool flat) {
+std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured) {
     std::string source = "#version 300 es\n";
+    if (textured) source += "#define TEXTURED\n";
     if (worn) source += "#define WORN\n";
     if (flat) source += "#define FLAT\n";
     if (matte) source += "#define MATTE\n";

@@ -9,8 +9,9 @@ namespace snowroll::gl::shaders {
 extern const char* const kLitVertexBody;
 extern const char* const kLitFragmentBody;
 // A lit stage's source: the picture worn by the mesh so it turns with it, or
-// not; matte snow, or a smooth surface; a mesh of flat faces, or a curved one.
-std::string LitSource(const char* body, bool worn, bool matte, bool flat);
+// not; matte snow, or a smooth surface; a mesh of flat faces, or a curved one;
+// with a picture, or plain white.
+std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured);
 // The sky gradient behind everything, from the view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
