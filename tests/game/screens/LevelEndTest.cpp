@@ -157,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{"skip level", [](GamePlayUIController& ui) { ui.OnWatchAdForSkipLevel(); }, false},
         OfferCase{"resume", [](GamePlayUIController& ui) { ui.OnWatchResumingAd(); }, false},
         OfferCase{"skip level with an ads manager", [](GamePlayUIController& ui) { ui.OnWatchAdForSkipLevel(); }, true},
+        OfferCase{"shop's 1000 gold with an ads manager",
+                  [](GamePlayUIController& ui) { ui.OnWatchingExtra1000Coins(); }, true},
+        OfferCase{"shop's video towards a hidden skin", [](GamePlayUIController& ui) { ui.OnWatchingExtraSkin(); },
+                  false},
         OfferCase{"resume during its countdown with an ads manager",
                   [](GamePlayUIController& ui) {
                       ui.OfferResume();
