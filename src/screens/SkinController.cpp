@@ -95,7 +95,7 @@ void SkinController::ApplySkins() {
         Log::Error("SkinController on {}: {} skin models are too few to dress three rivals apart", name(), count);
     } else {
         for (int k = 1; k <= static_cast<int>(rivals.size()); ++k) {
-            holder->GetChild(Random::Range(k, count))->SetSiblingIndex(k);
+            holder->GetChild(Random::LooksRange(k, count))->SetSiblingIndex(k);
             if (AIController* rival = rivals[static_cast<size_t>(k - 1)])
                 DressRival(*rival, holder->GetChild(k)->name());
         }

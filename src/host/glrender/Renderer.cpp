@@ -150,16 +150,13 @@ private:
     }
 
     void AddRig(const Behaviour& animator) {
-        const auto [toWorld, outfit] = DressOf(animator);
-        const Color dark{outfit.r * 0.35f + 0.05f, outfit.g * 0.35f + 0.05f, outfit.b * 0.35f + 0.08f, outfit.a};
-        const Color skinTone{1.0f, 0.84f, 0.7f, 1};
+        const RigDress dress = DressOf(animator);
+        const glm::mat4& toWorld = dress.toWorld;
         const auto* controller = dynamic_cast<const Animator*>(&animator);
         const RigState rig = controller ? StateOf(*controller) : StateOf(static_cast<const Animation&>(animator));
         const double clock = state_.frame.time * (controller ? controller->speed : 1.0f);
-        for (const RigPart& part : PoseCharacter(rig, clock)) {
-            const Color& c = part.paint == RigPaint::Outfit ? outfit : (part.paint == RigPaint::Skin ? skinTone : dark);
-            Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, Surface::Plain);
-        }
+        for (const RigPart& part : PoseCharacter(rig, clock, dress.look))
+            Add(part.shape, toWorld * part.local, PaintOf(part.paint, dress), {0, 0, 0, 1}, {0, 0}, Surface::Plain);
         const Vector3 feet(toWorld * Vector4(0, 0, 0, 1));
         state_.shadows.push_back({feet, 0.45f * glm::length(Vector3(toWorld[0]))});
     }
@@ -293,6 +290,7 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::Release() {
     auto& s = state;
     if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
+    ReleaseThumbnails(s.thumbnails);
     for (GLuint program :
          {s.programs.lit, s.programs.litWorn, s.programs.sky, s.programs.sprite, s.programs.label, s.programs.ui})
         if (program) glDeleteProgram(program);

@@ -11,6 +11,7 @@
 #include "host/glrender/LabelPlacement.h"
 #include "host/glrender/SurfaceTextures.h"
 #include "host/glrender/TextTextures.h"
+#include "host/glrender/Thumbnails.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/TrailRenderer.h"
@@ -101,6 +102,7 @@ struct RendererState {
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     TextTextures text;
+    ThumbnailCache thumbnails;
 
     FrameView frame;
     int frameNumber = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -6,6 +7,7 @@
 #include "game/MatchFixture.h"
 #include "host/anim/Animator.h"
 #include "host/core/Random.h"
+#include "host/core/TypeInfo.h"
 #include "host/prefs/PlayerPrefs.h"
 #include "match/SavedKeys.h"
 #include "rivals/AIController.h"
@@ -379,6 +381,23 @@ TEST_F(SkinShopTest, ClosingTheShopRefreshesTheBadge) {
     EXPECT_FALSE(shop->activeSelf());
     EXPECT_TRUE(badge->gameObject().activeSelf());
     EXPECT_EQ(badgeText->text, "1");
+}
+
+// The interface controller is written in several files; each registers its
+// own fields and methods, and scenes and buttons reach all of them.
+TEST(GamePlayUIControllerTypeTest, ScenesReachTheFieldsAndMethodsOfEveryFileOfTheController) {
+    const TypeInfo* type = TypeRegistry::Find("GamePlayUIController");
+    ASSERT_NE(type, nullptr);
+    auto hasField = [&](std::string_view name) {
+        return std::ranges::any_of(type->fields, [&](const FieldInfo& f) { return f.name == name; });
+    };
+    auto hasMethod = [&](std::string_view name) {
+        return std::ranges::any_of(type->methods, [&](const MethodInfo& m) { return m.name == name; });
+    };
+    for (const char* field : {"NoAdsPanel", "LevelNumberText", "SkinPanel", "SkinUIContentHolder", "NewText"})
+        EXPECT_TRUE(hasField(field)) << field;
+    for (const char* method : {"OnGo", "ShowScreen", "OnSkinSelect", "OnSkinPanelClose", "OnWatchingExtraSkin"})
+        EXPECT_TRUE(hasMethod(method)) << method;
 }
 
 }  // namespace
