@@ -6,11 +6,39 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "host/scene/AssetPath.h"
 #include "scenarios/SimRun.h"
 
 namespace snowroll {
 namespace {
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+// The child of a scene object by name; null when it has none.
+nlohmann::json Child(const nlohmann::json& object, const std::string& name) {
+    for (const auto& child : object.value("children", nlohmann::json::array()))
+        if (child.value("name", "") == name) return child;
+    return nullptr;
+}
+
+nlohmann::json Fields(const nlohmann::json& object, const std::string& type) {
+    for (const auto& component : object.value("components", nlohmann::json::array()))
+        if (component.value("type", "") == type) return component.value("fields", nlohmann::json::object());
+    return nullptr;
+}
+
+// What sets a skin apart: its colour, its hat and its scarf.
+std::string Look(const nlohmann::json& model) {
+    const nlohmann::json outfit = Fields(model, "Outfit");
+    if (outfit.is_null()) return "";
+    return outfit.value("color", nlohmann::json()).dump() + outfit.value("hat", std::string("None")) +
+           (outfit.value("scarf", false) ? outfit.value("scarfColor", nlohmann::json()).dump() : "");
+}
 
 std::string LastText(const test::SimResult& run, const std::string& watch) {
     std::string last;
@@ -59,6 +87,44 @@ TEST(SkinShopSceneTest, ThreeWinsPayForASkinThatThePlayerWearsBesideThreeRivalsI
         EXPECT_GE(std::stoi(skin), 0);
         EXPECT_LE(std::stoi(skin), 10);
     }
+}
+
+// The player and every rival hold the eleven skin models in skin order, each
+// unlike the others and the same for every racer, and the shop has an entry
+// per skin with its number, a price and the player's picture of it.
+TEST(SkinShopSceneTest, EveryRacerHoldsElevenDifferentSkinsAndTheShopAnEntryForEach) {
+    nlohmann::json player, canvas;
+    for (const auto& root : ReadJson(AssetRoot() / "scenes" / "GamePlay.json")["objects"]) {
+        if (root.value("name", "") == "Player") player = root;
+        if (root.value("name", "") == "Canvas") canvas = root;
+    }
+    const nlohmann::json rival = ReadJson(AssetRoot() / "scenes" / "templates" / "racers" / "Rival.json");
+    const nlohmann::json playerModels = Child(player, "AllCharacters")["children"];
+    const nlohmann::json rivalModels = Child(rival, "AllCharacters")["children"];
+    const nlohmann::json entries = Child(Child(canvas, "SkinPanel"), "SkinUIContentHolder")["children"];
+    ASSERT_EQ(playerModels.size(), 11u);
+    ASSERT_EQ(rivalModels.size(), 11u);
+    ASSERT_EQ(entries.size(), 11u);
+    std::set<std::string> looks;
+    for (size_t n = 0; n < 11; ++n) {
+        SCOPED_TRACE(n);
+        const std::string skin = std::to_string(n);
+        EXPECT_EQ(playerModels[n].value("name", ""), skin);
+        EXPECT_EQ(rivalModels[n].value("name", ""), skin);
+        EXPECT_EQ(playerModels[n].value("active", true), n == 0) << "only the starting skin is worn before dressing";
+        EXPECT_EQ(Look(rivalModels[n]), Look(playerModels[n]));
+        looks.insert(Look(playerModels[n]));
+        EXPECT_EQ(Fields(playerModels[n], "Outfit").value("thumbnail", ""), "SkinThumb" + skin);
+
+        const nlohmann::json& entry = entries[n];
+        EXPECT_EQ(Fields(entry, "SkinProperties").value("index", -1), static_cast<int>(n));
+        const std::string price =
+            Fields(Child(Child(entry, "PriceTag"), "Price"), "Text").value("text", std::string("?"));
+        EXPECT_FALSE(price.empty());
+        EXPECT_EQ(price.find_first_not_of("0123456789"), std::string::npos) << price;
+        EXPECT_EQ(Fields(Child(Child(entry, "Picture"), "Thumb"), "Image").value("sprite", ""), "SkinThumb" + skin);
+    }
+    EXPECT_EQ(looks.size(), 11u) << "every skin looks unlike the others";
 }
 
 }  // namespace
