@@ -91,6 +91,7 @@ void GamePlayUIController::UpdateMainValues() {
     const int level =
         GameController::Instance ? GameController::Instance->CurrentlySelectedLevel() : saved::LevelNumber.Get();
     if (Text* label = LevelNumberText.Get()) label->text = "LEVEL " + std::to_string(level);
+    ShowNewBadge();
 }
 
 void GamePlayUIController::OnGo() {

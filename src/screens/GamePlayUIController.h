@@ -5,7 +5,8 @@
 // offer), next level, the failure screen with its skip-level offer, restart,
 // the resume offer with its countdown ring, and the no-video panel that every
 // rewarded offer falls back to; after a win, the rival-unlock meter; on the
-// main screen, the optional offers, the settings panel and the rating button.
+// main screen, the optional offers, the settings panel, the rating button
+// and the skin shop with its "New" badge.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,38 @@ public:
     // Opens the game's own page in the platform store.
     void OnRateUs();
 
+    // The skin shop. Entry n of SkinUIContentHolder is skin n: child 0's
+    // child 0 is its picture (black while hidden), child 1 its price tag
+    // (red, or green when affordable) with the price label as child 0, and
+    // child 2 the mark of the worn skin. The entry carries its SkinProperties.
+    Ref<GameObject> SkinPanel;
+    Ref<GameObject> LockedSkinPanel;
+    Ref<GameObject> HiddenSkinPanel;
+    Ref<GameObject> InsufficientCashPanel;
+    Ref<GameObject> SkinUIContentHolder;
+    Ref<GameObject> ExtraCoinButton;
+    Ref<GameObject> ExtraSkinButton;
+    Ref<Text> RequiredVideoText;
+    int currentlySelectedSkinIndex = 0;
+    // The badge on the shop button and its number: revealed skins the player can buy now.
+    Ref<Image> New;
+    Ref<Text> NewText;
+
+    // Colours the entries and marks the worn skin; returns how many revealed,
+    // locked skins the gold balance affords.
+    int UpdateSkinValues();
+    void OnSkinPanelOpen();
+    void OnSkinPanelClose();
+    // Wears an owned skin, buys a revealed one the gold affords (and wears it),
+    // or shows the panel that says why not.
+    void OnSkinSelect(int skinNumber);
+    // Buys a revealed skin the gold affords without wearing it, or explains.
+    void OnSkinPurchase(int skinNumber);
+    void OnWatchingExtra1000Coins();
+    void OnSuccessfullyWatchingExtra1000Coins();
+    void OnWatchingExtraSkin();
+    void OnSuccessfullyWatchingExtraSkin();
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -123,6 +156,9 @@ private:
     // nothing is granted; otherwise the video shows, the offer's event is sent
     // and the success handler runs once if the video pays.
     void OfferRewardedVideo(std::string_view event, SuccessHandler onSuccess);
+
+    // Shows the "New" badge with the shop's count, or hides it at 0.
+    void ShowNewBadge();
 
     Routine AddingMoreGold();
     Routine filling();

@@ -34,6 +34,8 @@ struct Xoshiro128 {
     }
 };
 
+constexpr uint32_t kLooksSeedOffset = 0x5EED100Cu;
+
 Xoshiro128& Generator() {
     static Xoshiro128 generator = [] {
         Xoshiro128 g;
@@ -43,14 +45,18 @@ Xoshiro128& Generator() {
     return generator;
 }
 
-}  // namespace
+Xoshiro128& LooksGenerator() {
+    static Xoshiro128 generator = [] {
+        Xoshiro128 g;
+        g.Seed(1 + kLooksSeedOffset);
+        return g;
+    }();
+    return generator;
+}
 
-void Random::InitState(uint32_t seed) { Generator().Seed(seed); }
-
-uint32_t Random::NextBits() { return Generator().Next(); }
-
-int Random::Range(int min, int max) {
+int RangeOf(Xoshiro128& generator, int min, int max) {
     if (max <= min) return min;
+    const auto NextBits = [&generator] { return generator.Next(); };
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
     // Lemire's multiply-shift with rejection: unbiased over the span.
     uint64_t m = static_cast<uint64_t>(NextBits()) * span;
@@ -64,6 +70,19 @@ int Random::Range(int min, int max) {
     }
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(m >> 32));
 }
+
+}  // namespace
+
+void Random::InitState(uint32_t seed) {
+    Generator().Seed(seed);
+    LooksGenerator().Seed(seed + kLooksSeedOffset);
+}
+
+uint32_t Random::NextBits() { return Generator().Next(); }
+
+int Random::Range(int min, int max) { return RangeOf(Generator(), min, max); }
+
+int Random::LooksRange(int min, int max) { return RangeOf(LooksGenerator(), min, max); }
 
 float Random::Value() {
     // 24 bits over 2^24 - 1 steps, so 0 and 1 are both reachable.

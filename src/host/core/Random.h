@@ -8,6 +8,7 @@ namespace snowroll {
 
 class Random {
 public:
+    // Seeds both streams.
     static void InitState(uint32_t seed);
     // A uniformly random integer in [min, max): never max. max <= min gives min.
     static int Range(int min, int max);
@@ -16,6 +17,11 @@ public:
     // A float in [0, 1].
     static float Value();
     static uint32_t NextBits();
+
+    // Draws that only change how things look (which skins the rivals wear)
+    // come from a second stream, seeded with the first, so they never shift
+    // the numbers the match draws: a seed replays the same race whatever is worn.
+    static int LooksRange(int min, int max);
 };
 
 }  // namespace snowroll

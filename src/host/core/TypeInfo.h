@@ -4,6 +4,7 @@
 // delayed calls may run by name. A component declares them once, next to its
 // class, with the macros at the end of this file.
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -327,12 +328,16 @@ MethodInfo MakeMethod(const char* name) {
     }
 }
 
+// A class written across several files registers each file's fields and
+// methods there; they add up, in whatever order the files start.
 template <typename T>
 struct TypeRegistrar {
     TypeRegistrar(std::vector<FieldInfo> fields, std::vector<MethodInfo> methods) {
         TypeInfo& info = T::MutableType();
-        info.fields = std::move(fields);
-        info.methods = std::move(methods);
+        info.fields.insert(info.fields.end(), std::make_move_iterator(fields.begin()),
+                           std::make_move_iterator(fields.end()));
+        info.methods.insert(info.methods.end(), std::make_move_iterator(methods.begin()),
+                            std::make_move_iterator(methods.end()));
         TypeRegistry::Register(info);
     }
 };
@@ -358,7 +363,8 @@ public:                                                                         
                                                                                                                       \
 private:
 
-// In the class's .cpp: SNOWROLL_REGISTER(ClassName, FIELDS(...), METHODS(...))
+// In the class's .cpp: SNOWROLL_REGISTER(ClassName, FIELDS(...), METHODS(...)); a class
+// written across several .cpp files registers in each what that file adds.
 #define SNOWROLL_FIELD(Class, member) ::snowroll::MakeField<&Class::member>(#member)
 #define SNOWROLL_METHOD(Class, method) ::snowroll::MakeMethod<&Class::method>(#method)
 #define SNOWROLL_REGISTER(Class, ...) \

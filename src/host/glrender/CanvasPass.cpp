@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "host/canvas/CanvasLayout.h"
 #include "host/core/GameObject.h"
@@ -16,7 +18,7 @@
 namespace snowroll::gl {
 namespace {
 
-enum class Shape { Rectangle = 0, Rounded = 1, Circle = 2, Text = 3 };
+enum class Shape { Rectangle = 0, Rounded = 1, Circle = 2, Text = 3, Picture = 4 };
 
 // Sprites are named in the scenes; without picture files their names choose a shape.
 Shape ShapeOfSprite(const std::string& sprite) {
@@ -39,7 +41,9 @@ float ScreenTurn(const GameObject& object) {
 
 class CanvasPainter {
 public:
-    explicit CanvasPainter(RendererState& state) : state_(state), ui_(state.programs.ui) {
+    // `pictures`: the sprites drawn from textures (the characters' thumbnails).
+    CanvasPainter(RendererState& state, std::unordered_map<std::string, GLuint> pictures)
+        : state_(state), ui_(state.programs.ui), pictures_(std::move(pictures)) {
         glUseProgram(ui_.id);
         glUniform2f(ui_.screen, static_cast<float>(state.frame.width), static_cast<float>(state.frame.height));
         glUniform1i(ui_.texture, 0);
@@ -57,10 +61,15 @@ public:
             // A held button darkens; one that cannot be pressed fades.
             if (button && button->isPressed()) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
             if (button && !button->interactable) c.a *= 0.5f;
-            const Shape shape = ShapeOfSprite(image->sprite);
             const float amount = image->fillMethod == FillMethod::None ? 1 : image->FillAmount();
-            Quad(element.screen, c, shape, std::min(element.screen.width, element.screen.height) * 0.22f,
-                 static_cast<int>(image->fillMethod), amount, state_.white, ScreenTurn(object));
+            const auto picture = pictures_.find(image->sprite);
+            if (picture != pictures_.end())
+                Quad(element.screen, c, Shape::Picture, 0, static_cast<int>(image->fillMethod), amount, picture->second,
+                     ScreenTurn(object));
+            else
+                Quad(element.screen, c, ShapeOfSprite(image->sprite),
+                     std::min(element.screen.width, element.screen.height) * 0.22f, static_cast<int>(image->fillMethod),
+                     amount, state_.white, ScreenTurn(object));
         }
         if (field && field->isFocused()) Caret(element, *field);
         if (auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) Label(element, *text);
@@ -148,6 +157,7 @@ private:
 
     RendererState& state_;
     const UiProgram& ui_;
+    std::unordered_map<std::string, GLuint> pictures_;
 };
 
 }  // namespace
@@ -155,7 +165,12 @@ private:
 void DrawCanvas(RendererState& state, const World& world) {
     const Vector2 screen(static_cast<float>(state.frame.width), static_cast<float>(state.frame.height));
     const auto elements = LayoutCanvas(world, screen);
-    CanvasPainter painter(state);
+    // Thumbnails are drawn into their textures before the painter sets up the interface's program.
+    std::unordered_map<std::string, GLuint> pictures;
+    for (const CanvasElement& element : elements)
+        if (const auto* image = element.object->GetComponent<Image>(); image && !pictures.contains(image->sprite))
+            if (const GLuint texture = ThumbnailTexture(state, world, image->sprite)) pictures[image->sprite] = texture;
+    CanvasPainter painter(state, std::move(pictures));
     for (const CanvasElement& element : elements) painter.Paint(element);
     // What a phone's notch and rounded corners hide (a simulated safe area on desktop).
     const Rect safe = Screen::safeArea();

@@ -80,14 +80,85 @@ glm::mat4 Limb(Vector3 pivot, float pitchDegrees, float spreadDegrees, float len
     return glm::scale(m, Vector3(width, length, width));
 }
 
+// A part of the head's dress: a unit mesh scaled and placed in the upper body's space.
+RigPart Worn(const glm::mat4& upper, MeshShape shape, Vector3 centre, Vector3 size, RigPaint paint) {
+    return {shape, upper * glm::scale(glm::translate(glm::mat4(1), centre), size), paint};
+}
+
+void AddHat(Hat hat, const glm::mat4& upper, std::vector<RigPart>& parts) {
+    using enum MeshShape;
+    const RigPaint paint = RigPaint::Hat;
+    switch (hat) {
+        case Hat::None:
+            break;
+        case Hat::Beanie:
+            parts.push_back(Worn(upper, Sphere, {0, 1.72f, -0.01f}, {0.47f, 0.36f, 0.47f}, paint));
+            parts.push_back(Worn(upper, Cylinder, {0, 1.66f, 0}, {0.48f, 0.09f, 0.48f}, RigPaint::Scarf));
+            parts.push_back(Worn(upper, Sphere, {0, 1.93f, -0.01f}, Vector3(0.15f), RigPaint::Scarf));
+            break;
+        case Hat::TopHat:
+            parts.push_back(Worn(upper, Cylinder, {0, 1.79f, 0}, {0.6f, 0.035f, 0.6f}, paint));
+            parts.push_back(Worn(upper, Cylinder, {0, 1.98f, 0}, {0.36f, 0.36f, 0.36f}, paint));
+            parts.push_back(Worn(upper, Cylinder, {0, 1.84f, 0}, {0.37f, 0.06f, 0.37f}, RigPaint::Scarf));
+            break;
+        case Hat::Cone:
+            parts.push_back(Worn(upper, Cylinder, {0, 1.8f, 0}, {0.44f, 0.1f, 0.44f}, paint));
+            parts.push_back(Worn(upper, Cylinder, {0, 1.9f, 0}, {0.32f, 0.12f, 0.32f}, paint));
+            parts.push_back(Worn(upper, Cylinder, {0, 2.01f, 0}, {0.2f, 0.12f, 0.2f}, paint));
+            parts.push_back(Worn(upper, Sphere, {0, 2.1f, 0}, Vector3(0.11f), RigPaint::Scarf));
+            break;
+        case Hat::Cap:
+            parts.push_back(Worn(upper, Sphere, {0, 1.74f, 0}, {0.46f, 0.28f, 0.46f}, paint));
+            parts.push_back(Worn(upper, Box, {0, 1.73f, 0.22f}, {0.32f, 0.035f, 0.24f}, RigPaint::Scarf));
+            break;
+        case Hat::Crown:
+            parts.push_back(Worn(upper, Cylinder, {0, 1.82f, 0}, {0.4f, 0.12f, 0.4f}, paint));
+            for (int point = 0; point < 5; ++point) {
+                const float turn = 2 * kPi * static_cast<float>(point) / 5;
+                parts.push_back(Worn(upper, Sphere, {0.17f * std::sin(turn), 1.92f, 0.17f * std::cos(turn)},
+                                     Vector3(0.09f), point == 0 ? RigPaint::Scarf : paint));
+            }
+            break;
+    }
+}
+
+void AddScarf(const glm::mat4& upper, std::vector<RigPart>& parts) {
+    parts.push_back(Worn(upper, MeshShape::Cylinder, {0, 1.44f, 0}, {0.44f, 0.11f, 0.38f}, RigPaint::Scarf));
+    parts.push_back(Worn(upper, MeshShape::Box, {0.11f, 1.28f, 0.18f}, {0.11f, 0.3f, 0.05f}, RigPaint::Scarf));
+}
+
 }  // namespace
+
+RigDress DressOf(const Outfit& outfit, const glm::mat4& toWorld) {
+    return {glm::translate(toWorld, outfit.footOffset),
+            outfit.color,
+            {outfit.hat, outfit.scarf},
+            outfit.hatColor,
+            outfit.scarfColor};
+}
+
+Color PaintOf(RigPaint paint, const RigDress& dress) {
+    const Color& o = dress.outfit;
+    switch (paint) {
+        case RigPaint::Outfit:
+            return o;
+        case RigPaint::Skin:
+            return {1.0f, 0.84f, 0.7f, 1};
+        case RigPaint::Dark:
+            return {o.r * 0.35f + 0.05f, o.g * 0.35f + 0.05f, o.b * 0.35f + 0.08f, o.a};
+        case RigPaint::Hat:
+            return dress.hat;
+        case RigPaint::Scarf:
+            return dress.scarf;
+    }
+    return o;
+}
 
 RigDress DressOf(const Behaviour& animator) {
     const Outfit* outfit = animator.GetComponent<Outfit>();
     if (outfit && !outfit->enabled()) outfit = nullptr;
     const Outfit plain;
-    const Outfit& worn = outfit ? *outfit : plain;
-    return {glm::translate(animator.transform().localToWorldMatrix(), worn.footOffset), worn.color};
+    return DressOf(outfit ? *outfit : plain, animator.transform().localToWorldMatrix());
 }
 
 RigState StateOf(const Animator& animator) {
@@ -113,7 +184,7 @@ RigState StateOf(const Animation& clips) {
     return state;
 }
 
-std::vector<RigPart> PoseCharacter(const RigState& state, double seconds) {
+std::vector<RigPart> PoseCharacter(const RigState& state, double seconds, const RigLook& look) {
     // 1. The base pose from the state parameters, most telling first.
     Pose pose;
     const int dance = state.dance;
@@ -162,7 +233,7 @@ std::vector<RigPart> PoseCharacter(const RigState& state, double seconds) {
                 glm::translate(glm::mat4(1), Vector3(0, -hip, 0));
 
     std::vector<RigPart> parts;
-    parts.reserve(8);
+    parts.reserve(16);
     parts.push_back(
         {MeshShape::Capsule,
          upper * glm::scale(glm::translate(glm::mat4(1), Vector3(0, hip + 0.34f, 0)), Vector3(0.52f, 0.78f, 0.36f)),
@@ -183,6 +254,8 @@ std::vector<RigPart> PoseCharacter(const RigState& state, double seconds) {
              upper * Limb({0.3f * x, 1.38f, 0}, pose.armPitch[side], pose.armSpread[side] * x, 0.62f, 0.15f),
              RigPaint::Outfit});
     }
+    AddHat(look.hat, upper, parts);
+    if (look.scarf) AddScarf(upper, parts);
     return parts;
 }
 

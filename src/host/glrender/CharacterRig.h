@@ -6,18 +6,19 @@
 // inverse-kinematics pass set it; or from a clip player's clip, by the words
 // in its name ("WIN", "FALL", "WALK", "REST"). The rig stands on its origin
 // (feet at y = 0), 1.8 units tall, facing +Z; an Outfit on the animator's
-// object gives its colour and moves its feet.
+// object gives its colours, its hat and scarf, and moves its feet.
 #include <optional>
 #include <vector>
 
 #include "host/anim/Animation.h"
 #include "host/anim/Animator.h"
+#include "host/anim/Outfit.h"
 #include "host/core/Math.h"
 #include "host/render/MeshRenderer.h"
 
 namespace snowroll::gl {
 
-enum class RigPaint { Outfit, Skin, Dark };
+enum class RigPaint { Outfit, Skin, Dark, Hat, Scarf };
 
 struct RigPart {
     MeshShape shape;
@@ -35,18 +36,31 @@ struct RigState {
 RigState StateOf(const Animator& animator);
 RigState StateOf(const Animation& clips);
 
+// What a character wears on top of its outfit.
+struct RigLook {
+    Hat hat = Hat::None;
+    bool scarf = false;
+};
+
 // Where a character stands (its object's transform, moved by the Outfit's
-// foot offset) and the colour it wears (the Outfit's, else a default outfit's).
+// foot offset) and what it wears (the Outfit's, else a default outfit's).
 struct RigDress {
     glm::mat4 toWorld;
     Color outfit;
+    RigLook look;
+    Color hat, scarf;
 };
+RigDress DressOf(const Outfit& outfit, const glm::mat4& toWorld);
+// The colour a part of that dress is painted in.
+Color PaintOf(RigPaint paint, const RigDress& dress);
 RigDress DressOf(const Behaviour& animator);
 
 // `seconds` is the animation clock (scaled time times the playback speed).
-std::vector<RigPart> PoseCharacter(const RigState& state, double seconds);
-inline std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds) {
-    return PoseCharacter(StateOf(animator), seconds);
+// The body's seven parts come first (body, head, hood, then leg and arm for
+// each side), the hat's and the scarf's after them.
+std::vector<RigPart> PoseCharacter(const RigState& state, double seconds, const RigLook& look = {});
+inline std::vector<RigPart> PoseCharacter(const Animator& animator, double seconds, const RigLook& look = {}) {
+    return PoseCharacter(StateOf(animator), seconds, look);
 }
 
 }  // namespace snowroll::gl

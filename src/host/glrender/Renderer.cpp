@@ -229,16 +229,13 @@ private:
     }
 
     void AddRig(const Behaviour& animator) {
-        const auto [toWorld, outfit] = DressOf(animator);
-        const Color dark{outfit.r * 0.35f + 0.05f, outfit.g * 0.35f + 0.05f, outfit.b * 0.35f + 0.08f, outfit.a};
-        const Color skinTone{1.0f, 0.84f, 0.7f, 1};
+        const RigDress dress = DressOf(animator);
+        const glm::mat4& toWorld = dress.toWorld;
         const auto* controller = dynamic_cast<const Animator*>(&animator);
         const RigState rig = controller ? StateOf(*controller) : StateOf(static_cast<const Animation&>(animator));
         const double clock = state_.frame.time * (controller ? controller->speed : 1.0f);
-        for (const RigPart& part : PoseCharacter(rig, clock)) {
-            const Color& c = part.paint == RigPaint::Outfit ? outfit : (part.paint == RigPaint::Skin ? skinTone : dark);
-            Add(part.shape, toWorld * part.local, c, {0, 0, 0, 1}, {0, 0}, "");
-        }
+        for (const RigPart& part : PoseCharacter(rig, clock, dress.look))
+            Add(part.shape, toWorld * part.local, PaintOf(part.paint, dress), {0, 0, 0, 1}, {0, 0}, "");
         const Vector3 feet(toWorld * Vector4(0, 0, 0, 1));
         AddShadow(feet, 0.45f * glm::length(Vector3(toWorld[0])));
     }
@@ -308,6 +305,45 @@ void DrawSprites(RendererState& state, GLuint texture, bool additive) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// One instanced call for each run of draws that share program, mesh and
+// picture; the runs come in the order of the list.
+void DrawMeshes(RendererState& state, const std::vector<MeshDraw>& draws) {
+    if (draws.empty()) return;
+    auto& instances = state.instances;
+    instances.clear();
+    for (const MeshDraw& d : draws) instances.push_back(d.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, state.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    int program = -1, surface = -1;
+    for (size_t first = 0; first < draws.size();) {
+        const DrawState& run = draws[first].state;
+        size_t end = first + 1;
+        while (end < draws.size() && draws[end].state == run) ++end;
+        const int runProgram = LitProgramIndex(run.program, run.surface != static_cast<uint8_t>(Surface::Plain));
+        if (program != runProgram) {
+            program = runProgram;
+            glUseProgram(state.programs.lit[runProgram].id);
+        }
+        if (surface != run.surface) {
+            surface = run.surface;
+            glBindTexture(GL_TEXTURE_2D, state.surfaces[run.surface]);
+        }
+        const GpuMesh& mesh = state.meshes[run.mesh];
+        const auto shape = static_cast<MeshShape>(run.mesh % kShapeCount);
+        const bool flat = shape == MeshShape::Plane || shape == MeshShape::Quad;
+        if (flat) glDisable(GL_CULL_FACE);
+        glBindVertexArray(mesh.vao);
+        PointInstances(first * sizeof(MeshInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        if (flat) glEnable(GL_CULL_FACE);
+        first = end;
+    }
+    glBindVertexArray(0);
+}
+
 }  // namespace gl
 
 struct Renderer::Impl {
@@ -317,7 +353,6 @@ struct Renderer::Impl {
     void Release();
     void SetFrameUniforms();
     void DrawSky();
-    void DrawMeshes(const std::vector<MeshDraw>& draws);
     void DrawShadows();
 };
 
@@ -380,6 +415,7 @@ bool Renderer::Impl::Init() {
 void Renderer::Impl::Release() {
     auto& s = state;
     if (s.lastFrameDone) glDeleteSync(s.lastFrameDone);
+    ReleaseThumbnails(s.thumbnails);
     for (const LitProgram& lit : s.programs.lit)
         if (lit.id) glDeleteProgram(lit.id);
     for (GLuint program : {s.programs.sky.id, s.programs.sprite.id, s.programs.label.id, s.programs.ui.id})
@@ -444,45 +480,6 @@ void Renderer::Impl::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-}
-
-// One instanced call for each run of draws that share program, mesh and
-// picture; the runs come in the order of the list.
-void Renderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws) {
-    if (draws.empty()) return;
-    auto& instances = state.instances;
-    instances.clear();
-    for (const MeshDraw& d : draws) instances.push_back(d.instance);
-    glBindBuffer(GL_ARRAY_BUFFER, state.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
-                 GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    int program = -1, surface = -1;
-    for (size_t first = 0; first < draws.size();) {
-        const DrawState& run = draws[first].state;
-        size_t end = first + 1;
-        while (end < draws.size() && draws[end].state == run) ++end;
-        const int runProgram = LitProgramIndex(run.program, run.surface != static_cast<uint8_t>(Surface::Plain));
-        if (program != runProgram) {
-            program = runProgram;
-            glUseProgram(state.programs.lit[runProgram].id);
-        }
-        if (surface != run.surface) {
-            surface = run.surface;
-            glBindTexture(GL_TEXTURE_2D, state.surfaces[run.surface]);
-        }
-        const GpuMesh& mesh = state.meshes[run.mesh];
-        const auto shape = static_cast<MeshShape>(run.mesh % kShapeCount);
-        const bool flat = shape == MeshShape::Plane || shape == MeshShape::Quad;
-        if (flat) glDisable(GL_CULL_FACE);
-        glBindVertexArray(mesh.vao);
-        PointInstances(first * sizeof(MeshInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - first));
-        if (flat) glEnable(GL_CULL_FACE);
-        first = end;
-    }
-    glBindVertexArray(0);
 }
 
 // Soft dark spots on the ground under racers and balls, fading as they rise.
@@ -559,7 +556,7 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     glFrontFace(GL_CW);  // the Z mirror of the view turns counter-clockwise faces clockwise
     glDisable(GL_BLEND);
     impl_->SetFrameUniforms();
-    impl_->DrawMeshes(s.opaque);
+    DrawMeshes(impl_->state, s.opaque);
     impl_->DrawSky();
 
     glEnable(GL_BLEND);
@@ -569,7 +566,7 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     impl_->DrawShadows();
     DrawEffects(s, world);
     glEnable(GL_CULL_FACE);
-    impl_->DrawMeshes(s.transparent);
+    DrawMeshes(impl_->state, s.transparent);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 

@@ -12,6 +12,7 @@
 #include "host/glrender/LabelPlacement.h"
 #include "host/glrender/SurfaceTextures.h"
 #include "host/glrender/TextTextures.h"
+#include "host/glrender/Thumbnails.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/TrailRenderer.h"
@@ -152,6 +153,7 @@ struct RendererState {
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     TextTextures text;
+    ThumbnailCache thumbnails;
 
     FrameView frame;
     int frameNumber = 0;
@@ -170,6 +172,10 @@ void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vec
 void DrawSprites(RendererState& state, GLuint texture, bool additive = false);
 // Draws the sprite batch with the program in use, and empties it.
 void FlushSprites(RendererState& state, GLuint texture);
+
+// One instanced call for each run of draws sharing program, mesh and picture,
+// in the list's order, with the lit programs' uniforms as they are set.
+void DrawMeshes(RendererState& state, const std::vector<MeshDraw>& draws);
 
 // Trails and particles: advances their states and draws them.
 void DrawEffects(RendererState& state, const World& world);

@@ -286,6 +286,8 @@ void main() {
     if (uShape == 3) {
         vec4 t = texture(uTexture, vUv);
         color = vec4(mix(uOutline.rgb, color.rgb, t.r), t.a * mix(uOutline.a, color.a, t.r));
+    } else if (uShape == 4) {
+        color *= texture(uTexture, vUv);
     } else {
         vec2 p = vUv * uSize;
         float coverage = 1.0;

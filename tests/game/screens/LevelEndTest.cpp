@@ -161,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{"meter booster with an ads manager", [](GamePlayUIController& ui) { ui.OnOppoWatchAdBooster(); },
                   true},
         OfferCase{"skip level with an ads manager", [](GamePlayUIController& ui) { ui.OnWatchAdForSkipLevel(); }, true},
+        OfferCase{"shop's 1000 gold with an ads manager",
+                  [](GamePlayUIController& ui) { ui.OnWatchingExtra1000Coins(); }, true},
+        OfferCase{"shop's video towards a hidden skin", [](GamePlayUIController& ui) { ui.OnWatchingExtraSkin(); },
+                  false},
         OfferCase{"resume during its countdown with an ads manager",
                   [](GamePlayUIController& ui) {
                       ui.OfferResume();

@@ -88,6 +88,32 @@ TEST_F(RigTest, ParametersChangeThePose) {
     EXPECT_LT(Centre(PoseCharacter(animator, 0)[1]).y, 0.6f) << "a fallen racer lies down";
 }
 
+// Hats sit on the head and a scarf round the neck, each after the body's
+// seven parts, which stay as they are.
+TEST(RigLookTest, HatsAndTheScarfAddPartsOverTheHeadAndRoundTheNeck) {
+    const auto bare = PoseCharacter(RigState{}, 0);
+    ASSERT_EQ(bare.size(), 7u);
+    for (Hat hat : {Hat::Beanie, Hat::TopHat, Hat::Cone, Hat::Cap, Hat::Crown}) {
+        SCOPED_TRACE(static_cast<int>(hat));
+        for (bool scarf : {false, true}) {
+            const auto parts = PoseCharacter(RigState{}, 0, {hat, scarf});
+            ASSERT_GT(parts.size(), bare.size() + (scarf ? 2 : 0));
+            for (size_t i = 0; i < bare.size(); ++i) EXPECT_EQ(parts[i].local, bare[i].local);
+            int hatParts = 0, scarfParts = 0;
+            for (size_t i = bare.size(); i < parts.size(); ++i) {
+                const float y = parts[i].local[3].y;
+                if (y > 1.6f) ++hatParts;
+                if (y < 1.5f) {
+                    EXPECT_EQ(parts[i].paint, RigPaint::Scarf);
+                    ++scarfParts;
+                }
+            }
+            EXPECT_GE(hatParts, 2);
+            EXPECT_EQ(scarfParts, scarf ? 2 : 0);
+        }
+    }
+}
+
 // The colour and the feet come from the character's Outfit, whatever the racer
 // is called and whatever moves it.
 TEST_F(RigTest, TheOutfitDressesAndStandsTheCharacter) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "host/anim/Outfit.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
 #include "host/platform/sdl/WindowApp.h"
@@ -271,6 +272,70 @@ TEST_F(ShotTest, ATurnedInterfacePictureIsDrawnTurned) {
         EXPECT_EQ(red(cx - off, cy), degrees == 0);
         EXPECT_EQ(red(cx, cy - off), degrees != 0);
     }
+}
+
+// A character's thumbnail is drawn from its rig, worn or not: its outfit's
+// colour on a see-through ground, and as a black silhouette under the name +
+// "Hidden"; a sprite no outfit publishes stays a plain shape.
+TEST_F(ShotTest, ThumbnailsShowTheCharacterAndItsSilhouette) {
+    ShotOptions options = Options();
+    options.scene = "Thumbnails";
+    options.atSeconds = 0.05;
+    options.openScene = [](World& world, const std::string&) {
+        world.SetActiveScene(&world.CreateScene("Thumbnails"));
+        GameObject& model = GameObject::Create("Model");
+        auto& outfit = model.AddComponent<Outfit>();
+        outfit.color = {0.1f, 0.8f, 0.2f, 1};
+        outfit.hat = Hat::TopHat;
+        outfit.thumbnail = "Pic";
+        model.SetActive(false);
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<RectTransform>();
+        const auto picture = [&](const char* sprite, Vector2 at, Vector2 size, Color color) {
+            GameObject& image = GameObject::Create(sprite, &canvas);
+            auto& rect = image.AddComponent<RectTransform>();
+            rect.anchoredPosition = at;
+            rect.sizeDelta = size;
+            auto& shown = image.AddComponent<Image>();
+            shown.sprite = sprite;
+            shown.color = color;
+        };
+        picture("Backdrop", {0, 0}, {1080, 1920}, {0.1f, 0.2f, 0.9f, 1});
+        picture("Pic", {-270, 300}, {500, 500}, {1, 1, 1, 1});
+        picture("PicHidden", {270, 300}, {500, 500}, {1, 1, 1, 1});
+        picture("Nobody", {0, -400}, {500, 500}, {1, 1, 1, 1});
+        return true;
+    };
+    Picture shot;
+    const ShotStatus status = RenderPicture(options, shot);
+    SKIP_WITHOUT_GL(status == ShotStatus::NoGl);
+    ASSERT_EQ(status, ShotStatus::Ok);
+    struct Counts {
+        int green = 0, black = 0, backdrop = 0, white = 0;
+    };
+    // Counts over a square of the picture, in pixels from the top left.
+    const auto count = [&](int x0, int y0, int side) {
+        Counts c;
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x) {
+                const Rgb p = At(shot.rgba.data(), shot.width, x, y);
+                c.green += p.g > 0.35f && p.g > 1.5f * p.r && p.g > 1.5f * p.b;
+                c.black += p.r + p.g + p.b < 0.15f;
+                c.backdrop += p.b > 0.6f && p.r < 0.3f;
+                c.white += p.r > 0.9f && p.g > 0.9f && p.b > 0.9f;
+            }
+        return c;
+    };
+    // 270 x 480 pixels: a quarter of the reference; each picture is 125 pixels square.
+    const Counts shown = count(135 - 67 - 62, 240 - 75 - 62, 125);
+    const Counts hidden = count(135 + 67 - 62, 240 - 75 - 62, 125);
+    const Counts plain = count(135 - 50, 240 + 100 - 50, 100);
+    EXPECT_GT(shown.green, 200) << "the outfit's colour";
+    EXPECT_GT(shown.backdrop, 2000) << "the ground around the character is see-through";
+    EXPECT_GT(hidden.black, 600) << "the silhouette";
+    EXPECT_EQ(hidden.green, 0);
+    EXPECT_GT(hidden.backdrop, 2000);
+    EXPECT_GT(plain.white, 5000) << "an unknown sprite is a plain shape";
 }
 
 // The simulated notch covers the top and bottom of the picture, outside the safe area.

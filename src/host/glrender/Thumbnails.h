@@ -1,0 +1,34 @@
+#pragma once
+// Pictures of the characters for interface images: an Outfit with a
+// thumbnail name, worn or not, is drawn standing, once, into a texture of
+// that name, and as a black silhouette under the name + "Hidden".
+#include <string>
+#include <unordered_map>
+
+#include "host/glrender/Gl.h"
+
+namespace snowroll {
+class Outfit;
+class World;
+}  // namespace snowroll
+
+namespace snowroll::gl {
+
+struct RendererState;
+
+struct ThumbnailCache {
+    std::unordered_map<std::string, GLuint> textures;
+    GLuint framebuffer = 0, depth = 0;
+    // The outfits publishing a name, as found on the frame numbered searchedFrame.
+    std::unordered_map<std::string, const Outfit*> published;
+    int searchedFrame = -1;
+};
+
+// The texture of a thumbnail sprite, drawn now if it was not yet; 0 when no
+// Outfit of the open scenes publishes that name. Call outside any pass: it
+// draws into its own framebuffer and puts the caller's framebuffer and
+// viewport back.
+GLuint ThumbnailTexture(RendererState& state, const World& world, const std::string& sprite);
+void ReleaseThumbnails(ThumbnailCache& cache);
+
+}  // namespace snowroll::gl
