@@ -316,7 +316,8 @@ private:
                      const Context& c) {
         for (const auto& [key, value] : v.items()) {
             const Context here = WithField(c, owner + "." + key);
-            const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+            const auto field =
+                std::find_if(fields.begin(), fields.end(), [&name = key](const auto& f) { return f.name == name; });
             if (field == fields.end())
                 Error(here, "unknown field");
             else
