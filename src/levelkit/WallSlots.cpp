@@ -45,17 +45,18 @@ WallWords ReadWall(const Slot& slot, std::vector<std::string>* faults) {
     };
     const auto& w = slot.words;
     for (size_t i = 0; i < w.size(); i += 2) {
-        const auto value = i + 1 < w.size() ? Number(w[i + 1]) : std::nullopt;
+        // A missing or unreadable number reads as -1, below every bound.
+        const double value = (i + 1 < w.size() ? Number(w[i + 1]) : std::nullopt).value_or(-1);
         if (w[i] == "width") {
-            if (!value || *value < 1)
+            if (value < 1)
                 fault("wall width needs a number of 1 or more");
             else
-                wall.width = *value;
+                wall.width = value;
         } else if (IsMode(w[i])) {
-            if (!value || *value < 0)
+            if (value < 0)
                 fault(fmt::format("wall {} needs an amount of 0 or more", w[i]));
             else
-                wall.panes.push_back({w[i], *value});
+                wall.panes.push_back({w[i], value});
         } else {
             fault(
                 fmt::format("unknown wall word \"{}\"; a pane is add, sub, mul or div with its amount, then "
