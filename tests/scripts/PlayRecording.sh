@@ -9,11 +9,17 @@ work=$2
 mkdir -p "$work"
 recording="$work/played.replay"
 rm -f "$recording"
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" play --scene GamePlay --prefs :memory: --seed 5 \
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" play --prefs :memory: --seed 5 \
     --record "$recording" >"$work/play.log" 2>&1 &
 pid=$!
-sleep 4
-kill -TERM "$pid"
+# Closed once a few frames are on disk (or the window gave up), however slow the machine.
+tries=0
+while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 1200 ]; do
+    if [ -s "$recording" ] && [ "$(grep -c '"dt"' "$recording")" -ge 30 ]; then break; fi
+    sleep 0.1
+    tries=$((tries + 1))
+done
+kill -TERM "$pid" 2>/dev/null
 wait "$pid"
 code=$?
 if [ ! -s "$recording" ]; then
@@ -29,7 +35,7 @@ fi
 ended=$(sed -n 's/.*"end":"\([^"]*\)".*/\1/p' "$recording")
 [ -n "$ended" ] || { echo "the recording has no end state"; exit 1; }
 frames=$(grep -c '"dt"' "$recording")
-[ "$frames" -ge 2 ] || { echo "only $frames frames were recorded"; exit 1; }
+[ "$frames" -ge 30 ] || { echo "only $frames frames were recorded"; exit 1; }
 replayed=$("$game" sim --replay "$recording" 2>"$work/replay.log" | sed -n 's/^replay: //p')
 if [ "$replayed" != "$ended" ]; then
     cat "$work/replay.log"
