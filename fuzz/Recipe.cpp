@@ -1,7 +1,10 @@
 // A level recipe: read and checked, and when it passes, written as a scene
-// and read back through the scene loader.
+// that the scene loader must read without a fault: a recipe the check lets
+// through always builds.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parsed = snowroll::levelkit::ParseRecipe(text, "Level7");
     if (parsed.recipe) {
         const std::string scene = snowroll::levelkit::LevelSceneText(*parsed.recipe);
-        (void)snowroll::ParseSceneData(scene, "Level7.json", "Level7", {});
+        const snowroll::SceneData loaded = snowroll::ParseSceneData(scene, "Level7.json", "Level7", {});
+        for (const std::string& error : loaded.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!loaded.ok()) std::abort();
     }
     return 0;
 }
