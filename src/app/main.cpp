@@ -14,6 +14,7 @@
 #include "host/ads/AdSettings.h"
 #include "host/analytics/Analytics.h"
 #include "host/platform/headless/HeadlessRunner.h"
+#include "host/platform/replay/Replay.h"
 #include "host/platform/sdl/WindowApp.h"
 #include "host/remote/RemoteConfigService.h"
 #include "host/scene/AssetPath.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     if (!ads) return Fail(adError);
     snowroll::ads::AdNetwork::SetDefaultSettings(*ads);
     if (!remoteSource.empty()) snowroll::remote::SetDefaultSource(remoteSource);
+    snowroll::replay::SetLaunchSettings(adSettings, remoteSource);
     if (!collector.empty()) {
         if (collector.rfind("http://", 0) != 0 && collector.rfind("https://", 0) != 0)
             return Fail("--collector expects an http:// or https:// address, got \"" + collector + "\"");

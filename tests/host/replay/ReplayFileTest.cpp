@@ -30,6 +30,8 @@ TEST(ReplayFile, ASessionReadsBackExactlyAsRecorded) {
     header.scene = "GamePlay";
     header.seed = 4000000000u;
     header.notch = true;
+    header.ads = "failing,delay=2";
+    header.remote = "http://127.0.0.1:9/config";
     header.prefs = {{"Cash", 2147483647}, {"Volume", 0.1f}, {"Name", std::string("\"A\"\n\xc3\xa9")}};
     const std::vector<Frame> frames{
         {1.0f / 60, Vector2(1080, 1920), {{Input::Kind::Down, {540.25f, 600.1f}, {}}}},
@@ -64,6 +66,8 @@ TEST(ReplayFile, ASessionReadsBackExactlyAsRecorded) {
     EXPECT_EQ(session->scene, header.scene);
     EXPECT_EQ(session->seed, header.seed);
     EXPECT_TRUE(session->notch);
+    EXPECT_EQ(session->ads, header.ads);
+    EXPECT_EQ(session->remote, header.remote);
     EXPECT_EQ(session->prefs, header.prefs);
     ASSERT_EQ(session->frames.size(), frames.size() + 1);
     for (size_t n = 0; n < frames.size(); ++n) EXPECT_EQ(session->frames[n], frames[n]) << "frame " << n;
@@ -118,7 +122,7 @@ TEST(ReplayFile, ACutLastLineIsDroppedAndOtherFaultsNameTheirLine) {
 TEST(ReplayFile, EveryFrameIsOnDiskBeforeTheNextRuns) {
     const auto file = Scratch("flushed.replay");
     Recorder recorder;
-    ASSERT_TRUE(recorder.Open(file.string(), Session{"Boot", 3, false, {}, {}, {}}));
+    ASSERT_TRUE(recorder.Open(file.string(), Session{"Boot", 3, false, {}, {}, {}, {}, {}}));
     recorder.Add({Input::Kind::Down, {1, 2}, {}});
     recorder.EndFrame(0.25f);
     std::string error;

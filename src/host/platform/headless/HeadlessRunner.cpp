@@ -83,11 +83,7 @@ int RunSim(const SimOptions& options) {
     replay::Recorder recorder;
     if (!options.record.empty()) {
         remote::SetSettleAtOnce(true);
-        replay::Session header;
-        header.scene = options.scene;
-        header.seed = options.seed;
-        header.prefs = PlayerPrefs::Current().Entries();
-        if (!recorder.Open(options.record, header)) {
+        if (!recorder.Open(options.record, replay::StartingSession(options.scene, options.seed, false))) {
             remote::SetSettleAtOnce(false);
             PlayerPrefs::Close();
             return ArgumentError(fmt::format("--record: cannot write \"{}\"", options.record));

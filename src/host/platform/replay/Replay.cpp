@@ -104,6 +104,10 @@ bool ReadHeader(const json& j, Session& session) {
     session.scene = j["scene"].get<std::string>();
     session.seed = j["seed"].get<uint32_t>();
     session.notch = j.value("notch", false);
+    for (const char* key : {"ads", "remote"})
+        if (j.contains(key) && !j[key].is_string()) return false;
+    session.ads = j.value("ads", "");
+    session.remote = j.value("remote", "");
     for (const json& p : j["prefs"]) {
         auto entry = ReadPref(p);
         if (!entry) return false;
@@ -112,7 +116,32 @@ bool ReadHeader(const json& j, Session& session) {
     return true;
 }
 
+std::string& LaunchAds() {
+    static std::string ads;
+    return ads;
+}
+std::string& LaunchRemote() {
+    static std::string remote;
+    return remote;
+}
+
 }  // namespace
+
+void SetLaunchSettings(std::string ads, std::string remote) {
+    LaunchAds() = std::move(ads);
+    LaunchRemote() = std::move(remote);
+}
+
+Session StartingSession(std::string scene, uint32_t seed, bool notch) {
+    Session session;
+    session.scene = std::move(scene);
+    session.seed = seed;
+    session.notch = notch;
+    session.ads = LaunchAds();
+    session.remote = LaunchRemote();
+    session.prefs = PlayerPrefs::Current().Entries();
+    return session;
+}
 
 std::optional<Session> LoadSession(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -170,6 +199,8 @@ bool Recorder::Open(const std::string& file, const Session& header) {
                    {"scene", header.scene},
                    {"seed", header.seed},
                    {"notch", header.notch},
+                   {"ads", header.ads},
+                   {"remote", header.remote},
                    {"prefs", PrefsJson(header.prefs)}}
                   .dump(-1, ' ', false, json::error_handler_t::replace));
     return out_ != nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // A recorded session: what `snowroll play --record` (or `snowroll sim
 // --record`) saw, enough for `snowroll sim --replay` to run it again exactly.
-// The file is JSON lines: a header (scene, seed, notch, the store's keys at the
-// start), one line per frame (its duration, the screen when it changed, the
+// The file is JSON lines: a header (scene, seed, notch, the ad network's and
+// the remote settings' command-line values, the store's keys at the start),
+// one line per frame (its duration, the screen when it changed, the
 // inputs that came before it) and, when the session ended cleanly, the hash of
 // its final state. Each frame's line is written before the next frame runs, so
 // a session that crashed replays up to its last frame.
@@ -39,10 +40,17 @@ struct Session {
     std::string scene;
     uint32_t seed = 1;
     bool notch = false;
+    std::string ads;     // the --ads text the session ran with; empty: the default
+    std::string remote;  // the --remote source; empty: the default
     std::vector<PrefEntry> prefs;
     std::vector<Frame> frames;
     std::string endHash;  // empty when the recording stopped before its end
 };
+
+// The --ads and --remote values of this process, which every recording keeps.
+void SetLaunchSettings(std::string ads, std::string remote);
+// A header with those and the current store's keys.
+Session StartingSession(std::string scene, uint32_t seed, bool notch);
 
 // Reads a whole recording; nothing, with the error naming the line, when it
 // is not one. A last line cut short (the recorder was killed) is dropped.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/ads/AdNetwork.h"
+#include "host/ads/AdSettings.h"
 #include "host/core/Random.h"
 #include "host/core/World.h"
 #include "host/platform/headless/InputScript.h"
@@ -38,6 +40,12 @@ int RunReplay(const std::string& file) {
     if (!SceneManager::SceneExists(session->scene))
         return Refuse("--replay " + file + ": no scene named \"" + session->scene + "\"");
 
+    if (!session->ads.empty()) {
+        const auto ads = ads::ParseAdSettings(session->ads, &error);
+        if (!ads) return Refuse("--replay " + file + ": the recorded ad settings do not read: " + error);
+        ads::AdNetwork::SetDefaultSettings(*ads);
+    }
+    if (!session->remote.empty()) remote::SetDefaultSource(session->remote);
     Random::InitState(session->seed);
     PlayerPrefs::OpenInMemory();
     for (const PrefEntry& entry : session->prefs) {

@@ -17,7 +17,6 @@
 #include "host/platform/sdl/PointerMapping.h"
 #include "host/platform/sdl/SceneOpening.h"
 #include "host/platform/sdl/WindowApp.h"
-#include "host/prefs/PlayerPrefs.h"
 #include "host/remote/RemoteConfigService.h"
 #include "host/ui/Screen.h"
 
@@ -148,11 +147,9 @@ int RunWindowed(const WindowOptions& options) {
     replay::Recorder recorder;
     if (!options.record.empty()) {
         // A recorded session needs its seed, and remote tasks that end at a known frame.
-        replay::Session header;
-        header.scene = options.scene;
-        header.seed = options.seed ? *options.seed : static_cast<uint32_t>(SDL_GetPerformanceCounter());
-        header.notch = options.simulateNotch;
-        header.prefs = PlayerPrefs::Current().Entries();
+        const replay::Session header = replay::StartingSession(
+            options.scene, options.seed ? *options.seed : static_cast<uint32_t>(SDL_GetPerformanceCounter()),
+            options.simulateNotch);
         if (!recorder.Open(options.record, header)) return 1;
         Random::InitState(header.seed);
         remote::SetSettleAtOnce(true);
