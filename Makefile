@@ -1,5 +1,5 @@
 # Two commands do everything on a fresh Debian 12 machine: `make play` and `make test`.
-.PHONY: play test setup game release asan debug bench format format-check clean
+.PHONY: play test setup game release asan debug fuzz bench format format-check clean
 
 JOBS ?= $(shell nproc)
 # Arguments for the game, e.g. `make play ARGS="--scene Props"`.
@@ -25,10 +25,18 @@ debug: setup
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
+# The fuzz targets (clang, libFuzzer, ASan+UBSan), each run FUZZ_SECONDS (default 60).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
+
 play: game
 	./build/release/src/snowroll play $(ARGS)
 
-test: asan
+# The release game too: the determinism test compares its trace with this build's.
+test: asan game
 	ctest --preset asan
 
 bench: release

@@ -2,6 +2,7 @@
 //   snowroll play [--scene NAME]     the game in a window, from the start-up scene "Boot"
 //   snowroll shot --scene NAME ...   one frame rendered to a PNG, no display needed
 //   snowroll sim --scene NAME ...    the headless runner (docs/input-script.md)
+//   snowroll sim --replay FILE       a recorded session run again headless (docs/replays.md)
 //   snowroll level build NAME|--all  level recipes into their scenes (docs/levels.md)
 //   snowroll check-levels ...        every level raced by the autopilot and by a standing player
 #include <CLI/CLI.hpp>
@@ -16,6 +17,7 @@
 #include "host/ads/AdSettings.h"
 #include "host/analytics/Analytics.h"
 #include "host/platform/headless/HeadlessRunner.h"
+#include "host/platform/replay/Replay.h"
 #include "host/platform/sdl/WindowApp.h"
 #include "host/remote/RemoteConfigService.h"
 #include "host/scene/AssetPath.h"
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
 
     snowroll::SimOptions sim;
     CLI::App* simCommand = app.add_subcommand("sim", "run a scene headless, driven by an input script");
-    simCommand->add_option("--scene", sim.scene, "scene to load")->required();
+    simCommand->add_option("--scene", sim.scene, "scene to load (required unless --replay)");
     simCommand->add_option("--seed", sim.seed, "random seed");
     simCommand->add_option("--seconds", sim.seconds, "seconds of game time to run");
     simCommand->add_option("--fps", sim.fps, "frames per second");
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     simCommand->add_option("--sample", sim.sample, "seconds between samples of the watched values");
     simCommand->add_option("--watch", sim.watches, "value to sample: <path>.<Component>.<field>");
     simCommand->add_option("--trace", sim.trace, "trace file, or - for stdout");
+    simCommand->add_option("--record", sim.record, "write a recording of the run for --replay");
+    simCommand->add_option("--replay", sim.replay, "run a recorded session and print the hash of its end state");
     simCommand->add_option("--ads", adSettings, adHelp);
     simCommand->add_option("--remote", remoteSource, remoteHelp);
     simCommand->add_option("--collector", collector, collectorHelp);
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--scene", play.scene, "scene to open");
     playCommand->add_option("--seed", play.seed, "random seed");
     playCommand->add_option("--prefs", play.prefs, "preference store file, or :memory:");
+    playCommand->add_option("--record", play.record, "write a recording of the session for sim --replay");
     playCommand->add_option("--ads", adSettings, adHelp);
     playCommand->add_option("--remote", remoteSource, remoteHelp);
     playCommand->add_option("--collector", collector, collectorHelp);
@@ -128,13 +133,17 @@ int main(int argc, char** argv) {
     snowroll::ads::AdNetwork::SetDefaultSettings(*ads);
     if (!remoteSource.empty()) snowroll::remote::SetDefaultSource(remoteSource);
     if (!appIdentifier.empty()) snowroll::StoreListing::SetAppIdentifier(appIdentifier);
+    snowroll::replay::SetLaunchSettings(adSettings, remoteSource);
     if (!collector.empty()) {
         if (collector.rfind("http://", 0) != 0 && collector.rfind("https://", 0) != 0)
             return Fail("--collector expects an http:// or https:// address, got \"" + collector + "\"");
         snowroll::Analytics::ForwardTo(collector);
     }
 
-    if (*simCommand) return snowroll::RunSim(sim);
+    if (*simCommand) {
+        if (sim.scene.empty() == sim.replay.empty()) return Fail("sim takes --scene or --replay");
+        return snowroll::RunSim(sim);
+    }
     if (*checkCommand) return snowroll::CheckLevels(check);
 
     if (*buildCommand) {

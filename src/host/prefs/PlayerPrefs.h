@@ -22,8 +22,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace snowroll {
+
+// One saved key and its value, in the type of its last write.
+struct PrefEntry {
+    std::string key;
+    std::variant<int, float, std::string> value;
+    bool operator==(const PrefEntry&) const = default;
+};
 
 class PreferenceStore {
 public:
@@ -46,6 +55,8 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every key, in byte order of the keys (replays and state checks).
+    std::vector<PrefEntry> Entries() const;
 
     // False when the keys live in memory only: asked for, or the file could not
     // be opened or replaced.

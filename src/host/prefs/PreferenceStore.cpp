@@ -175,6 +175,41 @@ void PreferenceStore::DeleteAll() {
     if (use.Ready()) impl_->Finish(use, "delete", "every key");
 }
 
+std::vector<PrefEntry> PreferenceStore::Entries() const {
+    std::vector<PrefEntry> entries;
+    const Statement all(impl_->db.get(), "SELECT key, value FROM prefs ORDER BY key");
+    Use use(all);
+    if (!use.Ready()) return entries;
+    int rc = SQLITE_ROW;
+    while ((rc = use.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* stmt = use.get();
+        const auto* key = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        PrefEntry entry{std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0))), 0};
+        switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 stored = sqlite3_column_int64(stmt, 1);
+                if (stored < INT_MIN || stored > INT_MAX) continue;  // unreadable through GetInt too
+                entry.value = static_cast<int>(stored);
+                break;
+            }
+            case SQLITE_FLOAT:
+                entry.value = static_cast<float>(sqlite3_column_double(stmt, 1));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+                entry.value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+                break;
+            }
+            default:
+                continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (rc != SQLITE_DONE)
+        Log::Error("Preferences: cannot list the keys of {}: {}", impl_->Where(), sqlite3_errmsg(impl_->db.get()));
+    return entries;
+}
+
 bool PreferenceStore::IsPersistent() const { return impl_->persistent; }
 
 const fs::path& PreferenceStore::FilePath() const { return impl_->file; }

@@ -56,8 +56,9 @@ Answer Request(const std::string& address, double timeout, const char* method, c
     return {result->body, ""};
 }
 
-// Reads a configuration; its error, if any, in `error`.
-ConfigResponse Parse(const std::string& text, std::string& error) {
+}  // namespace
+
+ConfigResponse ParseConfiguration(const std::string& text, std::string& error) {
     ConfigResponse response;
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
@@ -78,9 +79,11 @@ ConfigResponse Parse(const std::string& text, std::string& error) {
     return response;
 }
 
-}  // namespace
+static std::atomic<bool> settleAtOnce{false};
 
 void SetDefaultSource(std::string address) { Defaults() = std::move(address); }
+
+void SetSettleAtOnce(bool atOnce) { settleAtOnce.store(atOnce); }
 
 const std::string& DefaultSource() {
     if (Defaults().empty()) Defaults() = (AssetRoot() / "remote" / "config.json").string();
@@ -109,6 +112,11 @@ void RemoteConfigService::SetSource(std::string address, double timeoutSeconds) 
 template <typename Job>
 Task RemoteConfigService::Run(Job job) {
     Task task;
+    if (settleAtOnce.load()) {
+        job(*task.state_);
+        task.state_->done.store(true);
+        return task;
+    }
     workers_.emplace_back([state = task.state_, job = std::move(job)] {
         job(*state);
         state->done.store(true);
@@ -179,7 +187,7 @@ void RemoteConfigService::FetchConfigs(const std::string& userAttributes, const 
                 all << in.rdbuf();
                 text = all.str();
             }
-            *response = Parse(text, state.error);
+            *response = ParseConfiguration(text, state.error);
         });
     fetches_.push_back(std::move(fetch));
 }

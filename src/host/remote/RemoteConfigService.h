@@ -25,6 +25,10 @@ namespace snowroll::remote {
 // The source address every service made from now on reads (the command line's --remote).
 void SetDefaultSource(std::string address);
 const std::string& DefaultSource();
+// With this on, every service's tasks run to their end on the thread that asks
+// for them, so they end at the same frame in every run (recorded and replayed
+// sessions); a slow server then holds the frame.
+void SetSettleAtOnce(bool atOnce);
 
 // A job running on a worker; the main thread asks whether it has ended.
 class Task {
@@ -54,6 +58,10 @@ struct ConfigResponse {
     // The key's boolean; `fallback` when it is missing, or of another type (an error in the log).
     bool GetBool(const std::string& key, bool fallback = false) const;
 };
+
+// Reads a fetched configuration; what is wrong with it, if anything, in `error`
+// (the response is then empty).
+ConfigResponse ParseConfiguration(const std::string& text, std::string& error);
 
 class RemoteConfigService : public WorldSystem {
 public:

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "host/core/Log.h"
 #include "host/prefs/PlayerPrefs.h"
@@ -153,6 +155,21 @@ TEST(PreferenceStore, ReopeningTheFileKeepsEveryValue) {
     EXPECT_EQ(test::QuickCheck(file), std::vector<std::string>{"ok"});
 }
 
+// The listing is what the getters read: every key once, in its last type,
+// in byte order, and a value the getters would not read is not listed.
+TEST_P(StoreKinds, EntriesListEveryKeyInItsLastType) {
+    PreferenceStore store(Location());
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetString("b", "text");
+    store.SetInt("a", -7);
+    store.SetFloat("Z", 0.25f);
+    store.SetFloat("b", 1.5f);
+    store.SetString("", "");
+    store.DeleteKey("missing");
+    const std::vector<PrefEntry> expected{{"", std::string()}, {"Z", 0.25f}, {"a", -7}, {"b", 1.5f}};
+    EXPECT_EQ(store.Entries(), expected);
+}
+
 // This store writes 32-bit integers only: a wider one, written by another
 // program, reads as missing rather than cut down to some other number.
 TEST(PreferenceStore, AnIntegerWiderThan32BitsReadsAsMissing) {
@@ -169,6 +186,7 @@ TEST(PreferenceStore, AnIntegerWiderThan32BitsReadsAsMissing) {
     EXPECT_EQ(store.GetInt("Cash", 50000), 50000);
     EXPECT_EQ(store.GetInt("LevelNumber", 1), INT_MAX);
     EXPECT_TRUE(store.HasKey("Gold"));
+    EXPECT_EQ(store.Entries(), (std::vector<PrefEntry>{{"LevelNumber", INT_MAX}})) << "listed as the getters read";
 }
 
 TEST(PreferenceStore, WritesAreVisibleToAnotherConnectionAtOnce) {

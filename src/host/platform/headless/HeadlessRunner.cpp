@@ -18,7 +18,11 @@
 #include "host/platform/headless/SimArguments.h"
 #include "host/platform/headless/Trace.h"
 #include "host/platform/headless/Watch.h"
+#include "host/platform/replay/Replay.h"
+#include "host/platform/replay/ReplayRunner.h"
+#include "host/platform/replay/StateHash.h"
 #include "host/prefs/PlayerPrefs.h"
+#include "host/remote/RemoteConfigService.h"
 #include "host/scene/SceneManager.h"
 
 namespace snowroll {
@@ -43,29 +47,10 @@ bool OpenPreferences(const SimOptions& options, const PrefKeys& keys) {
     return true;
 }
 
-// Runs one scripted event; an error message when its object is not there.
-std::optional<std::string> Apply(const ScriptEvent& e) {
-    switch (e.kind) {
-        case ScriptEvent::Kind::Down:
-            Input::QueueDown(e.position);
-            return std::nullopt;
-        case ScriptEvent::Kind::Move:
-            Input::QueueMove(e.position);
-            return std::nullopt;
-        case ScriptEvent::Kind::Up:
-            Input::QueueUp();
-            return std::nullopt;
-        case ScriptEvent::Kind::Press:
-        case ScriptEvent::Kind::Text:
-        case ScriptEvent::Kind::Call:
-            return RunScriptedTap(e);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int RunSim(const SimOptions& options) {
+    if (!options.replay.empty()) return replay::RunReplay(options.replay);
     // 1. Arguments and the input script, before anything runs.
     if (auto timing = CheckTiming(options)) return ArgumentError(*timing);
     std::string error;
@@ -95,6 +80,15 @@ int RunSim(const SimOptions& options) {
         PlayerPrefs::Close();
         return ArgumentError(fmt::format("--prefs {}: the preference store cannot be used there", options.prefs));
     }
+    replay::Recorder recorder;
+    if (!options.record.empty()) {
+        remote::SetSettleAtOnce(true);
+        if (!recorder.Open(options.record, replay::StartingSession(options.scene, options.seed, false))) {
+            remote::SetSettleAtOnce(false);
+            PlayerPrefs::Close();
+            return ArgumentError(fmt::format("--record: cannot write \"{}\"", options.record));
+        }
+    }
     Log::SetConsoleEnabled(options.trace != "-" && !options.trace.empty());
     double now = 0;
     const int logListener =
@@ -110,6 +104,7 @@ int RunSim(const SimOptions& options) {
     {
         World world;
         Input::SetScreenSize(Vector2(1080, 1920));
+        if (recorder.IsOpen()) recorder.SetScreen(Vector2(1080, 1920));
         const int sceneListener = SceneManager::AddLoadListener(
             [&](std::string_view name, bool additive) { trace.Scene(now, name, additive ? "additive" : "single"); });
         SceneManager::LoadScene(options.scene);
@@ -122,7 +117,9 @@ int RunSim(const SimOptions& options) {
         for (long k = 0; k < frames && exitCode == 0; ++k) {
             now = static_cast<double>(k + 1) * frame;
             while (nextEvent < script.events.size() && script.events[nextEvent].time <= now + 1e-9) {
-                if (auto failure = Apply(script.events[nextEvent++])) {
+                const ScriptEvent& event = script.events[nextEvent++];
+                if (recorder.IsOpen()) recorder.Add({replay::Input::Kind::Script, {0, 0}, event.source});
+                if (auto failure = ApplyScriptEvent(event)) {
                     std::fprintf(stderr, "snowroll sim: %s\n", failure->c_str());
                     exitCode = 2;
                     break;
@@ -130,6 +127,7 @@ int RunSim(const SimOptions& options) {
             }
             if (exitCode) break;
             world.Tick(static_cast<float>(frame));
+            if (recorder.IsOpen()) recorder.EndFrame(static_cast<float>(frame));
             if (now + 1e-9 >= nextSample) {
                 for (const Watch& watch : watches) {
                     std::string readError;
@@ -152,7 +150,9 @@ int RunSim(const SimOptions& options) {
             }
         }
         SceneManager::RemoveLoadListener(sceneListener);
+        if (recorder.IsOpen() && exitCode == 0) recorder.Finish(replay::StateHash(world));
     }
+    remote::SetSettleAtOnce(false);
     AudioSource::RemovePlayListener(soundListener);
     Haptics::RemoveListener(hapticListener);
     Analytics::RemoveListener(eventListener);

@@ -22,6 +22,10 @@ struct SimOptions {
     double sample = 1;
     std::vector<std::string> watches;
     std::string trace = "-";
+    // A recording of the run for `--replay` (its script taps as they came).
+    std::string record;
+    // A recording to run instead of a scene and a script (the other options do not apply).
+    std::string replay;
 };
 
 // Exit codes: 0 after a full run, 2 for bad arguments or a bad input script.

@@ -53,6 +53,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return fail("expected a time in seconds, zero or more");
         if (event.time < lastTime) return fail(fmt::format("time goes back (the line before was at {})", lastTime));
         lastTime = event.time;
+        event.source = std::string(Trim(rest));
         const std::string_view verb = NextWord(rest);
         auto readPosition = [&]() {
             double x = 0, y = 0;

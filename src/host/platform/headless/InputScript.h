@@ -29,6 +29,7 @@ struct ScriptEvent {
     std::string component;  // a call's component and method
     std::string method;
     int line = 0;
+    std::string source;  // the line after its time, as written (what a recording keeps)
 };
 
 struct InputScript {

@@ -4,6 +4,7 @@
 
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
+#include "host/input/Input.h"
 #include "host/platform/headless/ObjectPath.h"
 #include "host/ui/BoundCall.h"
 #include "host/ui/Button.h"
@@ -32,6 +33,25 @@ std::optional<std::string> RunScriptedTap(const ScriptEvent& e) {
         if (!call.Run())
             return fmt::format("input script line {}: {}.{} cannot run on \"{}\"", e.line, e.component, e.method,
                                e.path);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyScriptEvent(const ScriptEvent& e) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::Down:
+            Input::QueueDown(e.position);
+            return std::nullopt;
+        case ScriptEvent::Kind::Move:
+            Input::QueueMove(e.position);
+            return std::nullopt;
+        case ScriptEvent::Kind::Up:
+            Input::QueueUp();
+            return std::nullopt;
+        case ScriptEvent::Kind::Press:
+        case ScriptEvent::Kind::Text:
+        case ScriptEvent::Kind::Call:
+            return RunScriptedTap(e);
     }
     return std::nullopt;
 }

@@ -14,4 +14,7 @@ namespace snowroll {
 // logged and skipped); otherwise why its object could not take it.
 std::optional<std::string> RunScriptedTap(const ScriptEvent& event);
 
+// Any script event: pointer events go to the game's pointer, the rest to RunScriptedTap.
+std::optional<std::string> ApplyScriptEvent(const ScriptEvent& event);
+
 }  // namespace snowroll

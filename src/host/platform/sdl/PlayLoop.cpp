@@ -4,18 +4,21 @@
 
 #include "host/ads/AdNetwork.h"
 #include "host/audio/AudioDevice.h"
-#include "host/canvas/CanvasPointer.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/platform/sdl/BrowserOpener.h"
+#include "host/platform/replay/InputFeed.h"
+#include "host/platform/replay/Replay.h"
+#include "host/platform/replay/StateHash.h"
 #include "host/platform/sdl/ControllerRumble.h"
 #include "host/platform/sdl/FrameHook.h"
 #include "host/platform/sdl/GlContext.h"
 #include "host/platform/sdl/PointerMapping.h"
 #include "host/platform/sdl/SceneOpening.h"
 #include "host/platform/sdl/WindowApp.h"
+#include "host/remote/RemoteConfigService.h"
 #include "host/ui/Screen.h"
 
 namespace snowroll {
@@ -30,7 +33,7 @@ constexpr double kUnpacedFrameSeconds = 1.0 / 240.0;
 // The window's events turned into the game's pointer, keys and clock state.
 class EventPump {
 public:
-    EventPump(World& world, sdl::GlWindow& window) : world_(world), window_(window) {}
+    EventPump(World& world, sdl::GlWindow& window) : feed_(world), window_(window) {}
 
     // False when the window asked to close.
     bool Poll(bool& minimized) {
@@ -46,8 +49,7 @@ public:
                         e.window.event == SDL_WINDOWEVENT_EXPOSED)
                         minimized = false;
                     // A minimized window is the app gone to the background, as on a phone.
-                    if (auto* network = world_.FindSystem<ads::AdNetwork>())
-                        network->SetAppState(minimized ? ads::AppState::Background : ads::AppState::Foreground);
+                    feed_.SetBackground(minimized);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -79,53 +81,48 @@ public:
                     }
                     break;
                 case SDL_TEXTINPUT:
-                    canvas_.TypeText(e.text.text);
+                    feed_.TypeText(e.text.text);
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) canvas_.Backspace();
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) feed_.Backspace();
                     if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                         e.key.keysym.sym == SDLK_ESCAPE)
-                        canvas_.Submit();
+                        feed_.Submit();
                     break;
                 default:
                     break;
             }
         }
         // Keyboard text only while an entry field is being edited.
-        const bool editing = canvas_.editing() != nullptr;
+        const bool editing = feed_.editing() != nullptr;
         if (editing != SDL_IsTextInputActive()) editing ? SDL_StartTextInput() : SDL_StopTextInput();
         return true;
     }
 
-    Vector2 screen() const { return screen_; }
-    void SetScreen(Vector2 pixels) { screen_ = pixels; }
+    void SetRecorder(replay::Recorder* recorder) { feed_.SetRecorder(recorder); }
+    void SetScreen(Vector2 pixels) { feed_.SetScreen(pixels); }
 
 private:
     // Window points (origin top left) to framebuffer pixels (origin bottom left).
     Vector2 FromWindow(int x, int y) const {
         int w = 1, h = 1;
         window_.WindowSize(w, h);
-        return sdl::MouseToPixels(x, y, {static_cast<float>(w), static_cast<float>(h)}, screen_);
+        return sdl::MouseToPixels(x, y, {static_cast<float>(w), static_cast<float>(h)}, feed_.screen());
     }
-    Vector2 FromTouch(float x, float y) const { return sdl::FingerToPixels(x, y, screen_); }
+    Vector2 FromTouch(float x, float y) const { return sdl::FingerToPixels(x, y, feed_.screen()); }
 
     void Down(Vector2 at) {
         mouseDown_ = !fingerHeld_;
-        canvas_.Down(world_, at, screen_);
-        Input::QueueDown(at);
+        feed_.Down(at);
     }
-    void Move(Vector2 at) { Input::QueueMove(at); }
+    void Move(Vector2 at) { feed_.Move(at); }
     void Up(Vector2 at) {
         mouseDown_ = false;
-        Input::QueueMove(at);
-        canvas_.Up(world_, at, screen_);
-        Input::QueueUp();
+        feed_.Up(at);
     }
 
-    World& world_;
+    replay::InputFeed feed_;
     sdl::GlWindow& window_;
-    CanvasPointer canvas_;
-    Vector2 screen_{540, 960};
     bool mouseDown_ = false;
     bool fingerHeld_ = false;
     SDL_FingerID finger_ = 0;
@@ -149,9 +146,21 @@ int RunWindowed(const WindowOptions& options) {
     sdl::BrowserOpener browser;
 
     sdl::OpenPreferences(options.prefs);
+    replay::Recorder recorder;
+    if (!options.record.empty()) {
+        // A recorded session needs its seed, and remote tasks that end at a known frame.
+        const replay::Session header = replay::StartingSession(
+            options.scene, options.seed ? *options.seed : static_cast<uint32_t>(SDL_GetPerformanceCounter()),
+            options.simulateNotch);
+        if (!recorder.Open(options.record, header)) return 1;
+        Random::InitState(header.seed);
+        remote::SetSettleAtOnce(true);
+        Log::Info("window: recording to {} (seed {})", options.record, header.seed);
+    }
     World world;
     if (options.seed) Random::InitState(*options.seed);
     EventPump events(world, window);
+    if (recorder.IsOpen()) events.SetRecorder(&recorder);
     auto applySize = [&] {
         int w = 0, h = 0;
         window.DrawableSize(w, h);
@@ -186,6 +195,7 @@ int RunWindowed(const WindowOptions& options) {
         const float seconds = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         world.Tick(seconds);
+        if (recorder.IsOpen()) recorder.EndFrame(seconds);
         window.Present();
         if (firstFrame) {
             Log::Info("window: first frame after {:.0f} ms",
@@ -205,6 +215,12 @@ int RunWindowed(const WindowOptions& options) {
         }
     }
     world.GetSystem<sdl::FrameHook>().renderer = nullptr;
+    if (recorder.IsOpen()) {
+        const std::string hash = replay::StateHash(world);
+        recorder.Finish(hash);
+        remote::SetSettleAtOnce(false);
+        Log::Info("window: recorded session ended in {}", hash);
+    }
     Log::Info("window: closed");
     return 0;
 }

@@ -26,6 +26,8 @@ struct WindowOptions {
     bool simulateNotch = false;
     // The preference store file; empty: the player's own, ":memory:": none kept.
     std::string prefs;
+    // A recording of the session for `snowroll sim --replay`; empty: none.
+    std::string record;
     SceneOpener openScene;
 };
 
