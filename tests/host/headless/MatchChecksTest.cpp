@@ -15,6 +15,7 @@ std::string Saved(const char* key, int value, const char* state = "saved") {
            R"(","type":"int","value":)" + std::to_string(value) + "}";
 }
 std::string Event(const char* name) { return std::string(R"({"t":1,"kind":"event","name":")") + name + "\"}"; }
+const std::string kRewardGiven = R"({"t":1,"kind":"log","level":"info","text":"reward given"})";
 const std::string kGamePlay = R"({"t":1,"kind":"scene","name":"GamePlay","mode":"single"})";
 
 struct TraceCase {
@@ -45,8 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"reward paid twice"}},
         TraceCase{"a win doubled by a video",
                   {kGamePlay, Saved("Gold", 0), Event("LevelComplete_1"), Event("RV_OnWatchAdForDoubleReward"),
-                   Saved("Gold", 100), Saved("Gold", 200)},
+                   kRewardGiven, Saved("Gold", 100), Saved("Gold", 200)},
                   {}},
+        TraceCase{"a doubling whose video never paid",
+                  {kGamePlay, Saved("Gold", 0), Event("LevelComplete_1"), Event("RV_OnWatchAdForDoubleReward"),
+                   Saved("Gold", 100), Saved("Gold", 200)},
+                  {"reward paid twice"}},
+        TraceCase{"one paid video for two offers doubles once",
+                  {kGamePlay, Saved("Gold", 0), Event("LevelComplete_1"), Event("RV_OnWatchAdForDoubleReward"),
+                   Event("RV_OnWatchAdForDoubleReward"), kRewardGiven, Saved("Gold", 100), Saved("Gold", 200),
+                   Saved("Gold", 400)},
+                  {"reward paid twice"}},
         TraceCase{"a reload does not carry a win over",
                   {kGamePlay, Saved("Gold", 0), Event("LevelComplete_1"), kGamePlay, Saved("Gold", 100)},
                   {"reward paid twice"}},

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 
 #include <fmt/format.h>
@@ -27,6 +28,9 @@ struct Walk {
     int bigPayments = 0;
     int completionsHere = 0;
     int doubleOffersHere = 0;
+    int videosPaidHere = 0;
+    // A doubling is paid only for an offer whose video paid.
+    int DoublingsAllowed() const { return std::min(doubleOffersHere, videosPaidHere); }
 
     void Fault(double t, const char* kind, std::string text) {
         findings.faults.push_back({kind, fmt::format("t={}: {}", t, text)});
@@ -58,7 +62,7 @@ struct Walk {
             // A coin pays one; anything larger is a level's reward or its doubling.
             if (key == "Gold" && value - *old > 1) {
                 ++findings.rewardsPaid;
-                if (++bigPayments > completionsHere + doubleOffersHere)
+                if (++bigPayments > completionsHere + DoublingsAllowed())
                     Fault(t, "reward paid twice",
                           fmt::format("a reward was paid twice: gold {} -> {} after {} completion(s) and {} "
                                       "doubling offer(s) in this load",
@@ -79,9 +83,11 @@ struct Walk {
             ++(IsExpectedError(text)       ? findings.expectedErrors
                : IsMissingLevelError(text) ? findings.missingLevelErrors
                                            : findings.unexpectedErrors)[text];
+        } else if (kind == "log" && line.value("text", "") == "reward given") {
+            ++videosPaidHere;
         } else if (kind == "scene" && line.value("name", "") == "GamePlay") {
             ++findings.gameplayLoads;
-            bigPayments = completionsHere = doubleOffersHere = 0;
+            bigPayments = completionsHere = doubleOffersHere = videosPaidHere = 0;
         } else if (kind == "event") {
             const std::string name = line.value("name", "");
             if (StartsWith(name, "LevelComplete_")) ++findings.completions, ++completionsHere;
@@ -136,9 +142,10 @@ bool StoreHolds(const PreferenceStore& store, const std::string& key, const Save
 
 std::string StoredText(const PreferenceStore& store, const std::string& key) {
     if (!store.HasKey(key)) return "nothing";
-    if (store.HasKey(key) && store.GetString(key, "\x01") != "\x01") return JsonString(store.GetString(key));
+    // A getter of another type gives its default, so two defaults that differ tell the type.
     if (store.GetInt(key, 1) == store.GetInt(key, 2)) return std::to_string(store.GetInt(key, 0));
-    return JsonNumber(store.GetFloat(key, 0));
+    if (store.GetFloat(key, 1) == store.GetFloat(key, 2)) return JsonNumber(store.GetFloat(key, 0));
+    return JsonString(store.GetString(key));
 }
 
 void CheckStoreKeeps(const PreferenceStore& store, MatchFindings& findings) {
