@@ -75,6 +75,27 @@ Round ReadRound(const fs::path& trace) {
     return round;
 }
 
+// Waits until the trace shows the `nth` change being written after `delay`, or
+// the child ends; a kill right then lands between the start of a write and its report.
+void WaitForAWrite(ChildProcess& child, const fs::path& trace, double delay, int nth) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    std::ifstream in(trace);
+    std::string seen;
+    in.seekg(0, std::ios::end);
+    while (!child.Ended()) {
+        char buffer[4096];
+        in.clear();
+        in.read(buffer, sizeof buffer);
+        seen.append(buffer, static_cast<size_t>(in.gcount()));
+        for (size_t at; (at = seen.find(R"("state":"writing")")) != std::string::npos;) {
+            if (--nth == 0) return;
+            seen.erase(0, at + 1);
+        }
+        if (seen.size() > 256) seen.erase(0, seen.size() - 256);
+        if (in.gcount() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 }  // namespace
 
 int RunKillTest(const KillTestOptions& options) {
@@ -113,7 +134,12 @@ int RunKillTest(const KillTestOptions& options) {
         ChildProcess child;
         if (!child.Start(binary, args, work / "stderr.txt")) return SoakArgumentError("cannot start " + binary);
         const double delay = random.Uniform(0.2, options.maxDelay);
-        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+        // Every other round aims its kill at a change being written, which a kill at a blind moment seldom meets.
+        const bool aimed = random.Below(2) == 0;
+        if (aimed)
+            WaitForAWrite(child, trace, delay, 1 + static_cast<int>(random.Below(6)));
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         child.Kill(SIGKILL);
         const ChildOutcome outcome = child.Wait(60);
         std::vector<std::string> problems;
@@ -153,7 +179,8 @@ int RunKillTest(const KillTestOptions& options) {
         }
         if (!problems.empty()) {
             ++faults;
-            std::printf("round %d (killed after %.2f s, trace %s):\n", r, delay, trace.string().c_str());
+            std::printf("round %d (killed %s %.2f s, trace %s):\n", r, aimed ? "at the first write after" : "after",
+                        delay, trace.string().c_str());
             for (const std::string& p : problems) std::printf("  %s\n", p.c_str());
         } else {
             std::error_code ec;

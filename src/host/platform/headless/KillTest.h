@@ -2,7 +2,8 @@
 // `snowroll killtest`: the game winning level after level on one store file
 // (`snowroll sim` from the gameplay scene, a scripted win and next level
 // every eight seconds) killed with SIGKILL at a random moment, round after
-// round. After each kill the store must reopen without damage and hold, for
+// round; every other round's kill waits for the first change the trace shows
+// being written after that moment. After each kill the store must reopen without damage and hold, for
 // every key, the last change its trace reported saved, or the one change that
 // was being written when the kill came; no reward may be paid twice.
 #include <cstdint>
