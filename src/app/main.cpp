@@ -5,6 +5,8 @@
 //   snowroll sim --replay FILE       a recorded session run again headless (docs/replays.md)
 //   snowroll level build NAME|--all  level recipes into their scenes (docs/levels.md)
 //   snowroll check-levels ...        every level raced by the autopilot and by a standing player
+//   snowroll soak --matches N ...    random matches under the sanitizer build, checked
+//   snowroll killtest --rounds N ... the game killed at random moments, its store checked
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include "host/analytics/Analytics.h"
 #include "host/platform/headless/HeadlessRunner.h"
 #include "host/platform/replay/Replay.h"
+#include "host/platform/headless/KillTest.h"
+#include "host/platform/headless/Soak.h"
 #include "host/platform/sdl/WindowApp.h"
 #include "host/remote/RemoteConfigService.h"
 #include "host/scene/AssetPath.h"
@@ -104,6 +108,25 @@ int main(int argc, char** argv) {
     shotCommand->add_option("--prefs", shot.prefs, "preference store file (default :memory:, a fresh empty store)");
     shotCommand->add_option("--ads", adSettings, adHelp);
 
+    snowroll::SoakOptions soak;
+    CLI::App* soakCommand = app.add_subcommand("soak", "random matches, each a checked child run of the game");
+    soakCommand->add_option("--matches", soak.matches, "how many matches");
+    soakCommand->add_option("--seed", soak.seed, "seed of the matches' plans");
+    soakCommand->add_option("--binary", soak.binary, "the game binary the matches run (default: this one)");
+    soakCommand->add_option("--jobs", soak.jobs, "matches run at once");
+    soakCommand->add_option("--min-seconds", soak.minSeconds, "shortest match, in game seconds");
+    soakCommand->add_option("--max-seconds", soak.maxSeconds, "longest match, in game seconds");
+    soakCommand->add_option("--dir", soak.workDir, "where the matches' files go");
+    soakCommand->add_flag("--keep", soak.keep, "keep the files of clean matches too");
+
+    snowroll::KillTestOptions killTest;
+    CLI::App* killCommand = app.add_subcommand("killtest", "the game killed at random moments; its store checked");
+    killCommand->add_option("--rounds", killTest.rounds, "how many kills");
+    killCommand->add_option("--seed", killTest.seed, "seed of the kill moments and the runs");
+    killCommand->add_option("--binary", killTest.binary, "the game binary to kill (default: this one)");
+    killCommand->add_option("--max-delay", killTest.maxDelay, "latest kill, in wall seconds after the start");
+    killCommand->add_option("--dir", killTest.workDir, "where the store and the traces go");
+
     std::vector<std::string> levelNames;
     bool allLevels = false, checkLevels = false;
     CLI::App* levelCommand = app.add_subcommand("level", "the level kit");
@@ -145,6 +168,8 @@ int main(int argc, char** argv) {
         return snowroll::RunSim(sim);
     }
     if (*checkCommand) return snowroll::CheckLevels(check);
+    if (*soakCommand) return snowroll::RunSoak(soak);
+    if (*killCommand) return snowroll::RunKillTest(killTest);
 
     if (*buildCommand) {
         if (allLevels == !levelNames.empty()) return Fail("level build takes recipe names or --all");

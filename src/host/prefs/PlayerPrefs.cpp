@@ -1,6 +1,7 @@
 #include "host/prefs/PlayerPrefs.h"
 
 #include <cstdlib>
+#include <map>
 #include <system_error>
 
 #include "host/core/Log.h"
@@ -13,6 +14,40 @@ namespace fs = std::filesystem;
 std::unique_ptr<PreferenceStore>& CurrentStore() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
+}
+
+struct WriteListeners {
+    std::map<int, PlayerPrefs::WriteListener> listeners;
+    int nextId = 1;
+};
+
+WriteListeners& Listeners() {
+    static WriteListeners listeners;
+    return listeners;
+}
+
+StoreWrite Change(StoreWrite::Kind kind, std::string_view key) {
+    StoreWrite write;
+    write.kind = kind;
+    write.key = key;
+    return write;
+}
+
+// Tells the listeners the change is starting, makes it, and tells how it ended.
+template <typename Change>
+void Reported(StoreWrite write, Change&& change) {
+    if (Listeners().listeners.empty()) {
+        change();
+        return;
+    }
+    // A listener may remove itself while it is told.
+    auto tell = [&] {
+        const auto copy = Listeners().listeners;
+        for (const auto& [id, listener] : copy) listener(write);
+    };
+    tell();
+    write.phase = change() ? StoreWrite::Phase::Saved : StoreWrite::Phase::Failed;
+    tell();
 }
 
 const char* NonEmptyEnv(const char* name) {
@@ -79,15 +114,39 @@ PreferenceStore& PlayerPrefs::Current() {
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    StoreWrite write = Change(StoreWrite::Kind::Int, key);
+    write.intValue = value;
+    Reported(write, [&] { return Current().SetInt(key, value); });
+}
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Current().GetFloat(key, defaultValue); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    StoreWrite write = Change(StoreWrite::Kind::Float, key);
+    write.floatValue = value;
+    Reported(write, [&] { return Current().SetFloat(key, value); });
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Current().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    StoreWrite write = Change(StoreWrite::Kind::String, key);
+    write.text = value;
+    Reported(write, [&] { return Current().SetString(key, value); });
+}
 bool PlayerPrefs::HasKey(std::string_view key) { return Current().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Current().DeleteAll(); }
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Reported(Change(StoreWrite::Kind::Delete, key), [&] { return Current().DeleteKey(key); });
+}
+void PlayerPrefs::DeleteAll() {
+    Reported(Change(StoreWrite::Kind::DeleteAll, {}), [] { return Current().DeleteAll(); });
+}
+
+int PlayerPrefs::AddWriteListener(WriteListener listener) {
+    const int id = Listeners().nextId++;
+    Listeners().listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void PlayerPrefs::RemoveWriteListener(int id) { Listeners().listeners.erase(id); }
 
 }  // namespace snowroll

@@ -19,6 +19,7 @@
 //
 // Main thread only, like the rest of the game.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,16 +46,18 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
+    // The writes return true once the change is committed, false when it
+    // failed (and was logged).
     int GetInt(std::string_view key, int defaultValue = 0) const;
-    void SetInt(std::string_view key, int value);
+    bool SetInt(std::string_view key, int value);
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     // NaN cannot be stored: it is refused with an error and the key keeps its value.
-    void SetFloat(std::string_view key, float value);
+    bool SetFloat(std::string_view key, float value);
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
-    void DeleteKey(std::string_view key);
-    void DeleteAll();
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
     // Every key, in byte order of the keys (replays and state checks).
     std::vector<PrefEntry> Entries() const;
 
@@ -67,6 +70,18 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// One change made through PlayerPrefs, as its listeners hear it.
+struct StoreWrite {
+    enum class Kind { Int, Float, String, Delete, DeleteAll };
+    enum class Phase { Writing, Saved, Failed };
+    Kind kind = Kind::Int;
+    Phase phase = Phase::Writing;
+    std::string_view key;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string_view text;
 };
 
 // The process-wide current store, through which the game reads and writes its
@@ -98,6 +113,13 @@ public:
     static void DeleteAll();
 
     static PreferenceStore& Current();
+
+    // Each change is told to the listeners twice: as it starts (Writing) and
+    // once the store has committed it (Saved) or given up (Failed). A change
+    // told Saved survives a crash or a kill that comes after.
+    using WriteListener = std::function<void(const StoreWrite&)>;
+    static int AddWriteListener(WriteListener listener);
+    static void RemoveWriteListener(int id);
 };
 
 }  // namespace snowroll

@@ -92,17 +92,18 @@ struct PreferenceStore::Impl {
     }
 
     template <typename Bind>
-    void Write(std::string_view key, Bind&& bindValue) {
+    bool Write(std::string_view key, Bind&& bindValue) {
         Use use(upsert);
-        if (!use.Ready()) return;
+        if (!use.Ready()) return false;
         use.BindText(1, key);
         bindValue(use);
-        Finish(use, "save", key);
+        return Finish(use, "save", key);
     }
 
-    void Finish(Use& use, const char* what, std::string_view key) {
-        if (use.Step() != SQLITE_DONE)
-            Log::Error("Preferences: cannot {} \"{}\" in {}: {}", what, key, Where(), sqlite3_errmsg(db.get()));
+    bool Finish(Use& use, const char* what, std::string_view key) {
+        if (use.Step() == SQLITE_DONE) return true;
+        Log::Error("Preferences: cannot {} \"{}\" in {}: {}", what, key, Where(), sqlite3_errmsg(db.get()));
+        return false;
     }
 
     static constexpr int kAnyType = 0;
@@ -124,8 +125,8 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     return result;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    impl_->Write(key, [&](Use& use) { use.BindInt(2, value); });
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+    return impl_->Write(key, [&](Use& use) { use.BindInt(2, value); });
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
@@ -135,13 +136,13 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     return result;
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
     // SQLite turns NaN into NULL, which would erase the key.
     if (std::isnan(value)) {
         Log::Error("Preferences: refused to save NaN in \"{}\"; it keeps its value", key);
-        return;
+        return false;
     }
-    impl_->Write(key, [&](Use& use) { use.BindReal(2, value); });
+    return impl_->Write(key, [&](Use& use) { use.BindReal(2, value); });
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -153,8 +154,8 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return result;
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    impl_->Write(key, [&](Use& use) { use.BindText(2, value); });
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    return impl_->Write(key, [&](Use& use) { use.BindText(2, value); });
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -163,16 +164,16 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return found;
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
+bool PreferenceStore::DeleteKey(std::string_view key) {
     Use use(impl_->remove);
-    if (!use.Ready()) return;
+    if (!use.Ready()) return false;
     use.BindText(1, key);
-    impl_->Finish(use, "delete", key);
+    return impl_->Finish(use, "delete", key);
 }
 
-void PreferenceStore::DeleteAll() {
+bool PreferenceStore::DeleteAll() {
     Use use(impl_->removeAll);
-    if (use.Ready()) impl_->Finish(use, "delete", "every key");
+    return use.Ready() && impl_->Finish(use, "delete", "every key");
 }
 
 std::vector<PrefEntry> PreferenceStore::Entries() const {

@@ -76,7 +76,10 @@ int RunSim(const SimOptions& options) {
 
     // 2. The world, its store and the trace's listeners.
     Random::InitState(options.seed);
+    double now = 0;
+    const int saveListener = PlayerPrefs::AddWriteListener([&](const StoreWrite& write) { trace.Save(now, write); });
     if (!OpenPreferences(options, *keys)) {
+        PlayerPrefs::RemoveWriteListener(saveListener);
         PlayerPrefs::Close();
         return ArgumentError(fmt::format("--prefs {}: the preference store cannot be used there", options.prefs));
     }
@@ -90,7 +93,6 @@ int RunSim(const SimOptions& options) {
         }
     }
     Log::SetConsoleEnabled(options.trace != "-" && !options.trace.empty());
-    double now = 0;
     const int logListener =
         Log::AddListener([&](const LogLine& line) { trace.LogLine(now, line.level == LogLevel::Error, line.text); });
     const int eventListener = Analytics::AddListener([&](std::string_view name) { trace.Event(now, name); });
@@ -159,6 +161,7 @@ int RunSim(const SimOptions& options) {
     Analytics::RemoveAdListener(adListener);
     Log::RemoveListener(logListener);
     Log::SetConsoleEnabled(true);
+    PlayerPrefs::RemoveWriteListener(saveListener);
     PlayerPrefs::Close();
     return exitCode;
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "host/prefs/PlayerPrefs.h"
 #include "host/text/Utf8.h"
 
 namespace snowroll {
@@ -126,6 +127,33 @@ void Trace::Ad(double t, std::string_view action, std::string_view adType) {
 void Trace::Sound(double t, std::string_view source, std::string_view clip) {
     Write(fmt::format(R"({{"t":{},"kind":"sound","source":{},"clip":{}}})", JsonTime(t), JsonString(source),
                       JsonString(clip)));
+}
+
+void Trace::Save(double t, const StoreWrite& write) {
+    const char* state = write.phase == StoreWrite::Phase::Writing ? "writing"
+                        : write.phase == StoreWrite::Phase::Saved ? "saved"
+                                                                  : "failed";
+    std::string typeAndValue;
+    switch (write.kind) {
+        case StoreWrite::Kind::Int:
+            typeAndValue = fmt::format(R"("type":"int","value":{})", write.intValue);
+            break;
+        case StoreWrite::Kind::Float:
+            typeAndValue = fmt::format(R"("type":"float","value":{})", JsonNumber(write.floatValue));
+            break;
+        case StoreWrite::Kind::String:
+            typeAndValue = fmt::format(R"("type":"string","value":{})", JsonString(write.text));
+            break;
+        case StoreWrite::Kind::Delete:
+            typeAndValue = R"("type":"delete")";
+            break;
+        case StoreWrite::Kind::DeleteAll:
+            typeAndValue = R"("type":"deleteAll")";
+            break;
+    }
+    Write(fmt::format(R"({{"t":{},"kind":"save","state":"{}","key":{},{}}})", JsonTime(t), state, JsonString(write.key),
+                      typeAndValue));
+    if (out_) std::fflush(out_);
 }
 
 }  // namespace snowroll

@@ -6,11 +6,14 @@
 //   {"t":0.02,"kind":"scene","name":"GamePlay","mode":"single"}
 //   {"t":3.1,"kind":"haptic","pattern":"light impact"}
 //   {"t":3.1,"kind":"sound","source":"GameplayTitleTrack","clip":"Music"}
+//   {"t":3.1,"kind":"save","state":"saved","key":"Gold","type":"int","value":100}
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace snowroll {
+
+struct StoreWrite;
 
 class Trace {
 public:
@@ -28,6 +31,9 @@ public:
     void Haptic(double t, std::string_view pattern);
     void Ad(double t, std::string_view action, std::string_view adType);
     void Sound(double t, std::string_view source, std::string_view clip);
+    // A change to the store; the trace is flushed after it, so a run killed
+    // later still shows every change that was saved.
+    void Save(double t, const StoreWrite& write);
 
 private:
     void Write(const std::string& line);

@@ -1,0 +1,159 @@
+#include "host/platform/headless/MatchChecks.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "host/platform/headless/Trace.h"
+#include "host/prefs/PlayerPrefs.h"
+
+namespace snowroll {
+namespace {
+
+using nlohmann::json;
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Wallets are only ever paid into during a match; the shop, which spends, is not part of it.
+bool IsWallet(std::string_view key) { return key == "Gold" || key == "Cash"; }
+
+struct Walk {
+    int lastLevel;
+    MatchFindings findings;
+    std::map<std::string, int> ints;  // the last saved integers
+    // Payments larger than a coin since the gameplay scene last loaded, and what may justify them.
+    int bigPayments = 0;
+    int completionsHere = 0;
+    int doubleOffersHere = 0;
+    int videosPaidHere = 0;
+    // A doubling is paid only for an offer whose video paid.
+    int DoublingsAllowed() const { return std::min(doubleOffersHere, videosPaidHere); }
+
+    void Fault(double t, const char* kind, std::string text) {
+        findings.faults.push_back({kind, fmt::format("t={}: {}", t, text)});
+    }
+
+    void Saved(double t, const json& line) {
+        const std::string key = line.value("key", "");
+        const std::string type = line.value("type", "");
+        ++findings.saves;
+        findings.lastSaved[key] = {type, line.contains("value") ? line["value"].dump() : std::string()};
+        if (type == "deleteAll") {
+            findings.lastSaved.clear();
+            ints.clear();
+            return;
+        }
+        if (type != "int") {
+            ints.erase(key);
+            return;
+        }
+        const int value = line["value"].get<int>();
+        const auto before = ints.find(key);
+        const std::optional<int> old = before == ints.end() ? std::nullopt : std::optional<int>(before->second);
+        ints[key] = value;
+        if (IsWallet(key)) {
+            if (value < 0) Fault(t, "negative wallet", fmt::format("the {} wallet went negative: {}", key, value));
+            if (!old) return;
+            if (value < *old)
+                Fault(t, "save went back", fmt::format("the {} wallet went down from {} to {}", key, *old, value));
+            // A coin pays one; anything larger is a level's reward or its doubling.
+            if (key == "Gold" && value - *old > 1) {
+                ++findings.rewardsPaid;
+                if (++bigPayments > completionsHere + DoublingsAllowed())
+                    Fault(t, "reward paid twice",
+                          fmt::format("a reward was paid twice: gold {} -> {} after {} completion(s) and {} "
+                                      "doubling offer(s) in this load",
+                                      *old, value, completionsHere, doubleOffersHere));
+            }
+        } else if (key == "LevelNumber" && old && value < *old && *old < lastLevel) {
+            Fault(t, "save went back", fmt::format("the saved level went back from {} to {}", *old, value));
+        }
+    }
+
+    void Line(const json& line) {
+        const std::string kind = line.value("kind", "");
+        const double t = line.value("t", 0.0);
+        if (kind == "save") {
+            if (line.value("state", "") == "saved") Saved(t, line);
+        } else if (kind == "log" && line.value("level", "") == "error") {
+            const std::string text = line.value("text", "");
+            ++(IsExpectedError(text)       ? findings.expectedErrors
+               : IsMissingLevelError(text) ? findings.missingLevelErrors
+                                           : findings.unexpectedErrors)[text];
+        } else if (kind == "log" && line.value("text", "") == "reward given") {
+            ++videosPaidHere;
+        } else if (kind == "scene" && line.value("name", "") == "GamePlay") {
+            ++findings.gameplayLoads;
+            bigPayments = completionsHere = doubleOffersHere = videosPaidHere = 0;
+        } else if (kind == "event") {
+            const std::string name = line.value("name", "");
+            if (StartsWith(name, "LevelComplete_")) ++findings.completions, ++completionsHere;
+            if (StartsWith(name, "LevelFailed_")) ++findings.failures;
+            if (name == "RV_OnWatchAdForDoubleReward") ++doubleOffersHere;
+        } else if (kind == "ad" && line.value("action", "") == "Show" && line.value("adType", "") != "Banner") {
+            ++findings.adsShown;
+        } else if (kind == "sample" && line["value"].is_number() && line["value"].get<double>() < 0) {
+            Fault(t, "negative wallet",
+                  fmt::format("{} sampled negative: {}", line.value("name", ""), line["value"].dump()));
+        }
+    }
+};
+
+}  // namespace
+
+bool IsExpectedError(std::string_view text) {
+    return text.find("failed to load an ad with error") != std::string_view::npos ||
+           text.find("failed to open full screen content with error") != std::string_view::npos;
+}
+
+bool IsMissingLevelError(std::string_view text) {
+    if (!StartsWith(text, "scene Level") && text.find("the level has no rival stage data") == std::string_view::npos)
+        return false;
+    return text.find(": no scene file at ") != std::string_view::npos ||
+           text.find(" did not load; the running scenes go on") != std::string_view::npos ||
+           text.find("the level has no rival stage data") != std::string_view::npos;
+}
+
+MatchFindings CheckTrace(const std::vector<std::string>& lines, int lastLevel) {
+    Walk walk{lastLevel, {}, {}};
+    for (const std::string& text : lines) {
+        if (text.empty()) continue;
+        const json line = json::parse(text, nullptr, false);
+        if (line.is_discarded() || !line.is_object()) {
+            walk.findings.faults.push_back({"bad trace", "a trace line is not JSON: " + text.substr(0, 200)});
+            continue;
+        }
+        walk.Line(line);
+    }
+    return std::move(walk.findings);
+}
+
+bool StoreHolds(const PreferenceStore& store, const std::string& key, const SavedValue& value) {
+    if (value.type == "delete") return !store.HasKey(key);
+    if (!store.HasKey(key)) return false;
+    const json wanted = json::parse(value.json, nullptr, false);
+    if (value.type == "int") return wanted.is_number_integer() && wanted.get<int>() == store.GetInt(key, 0);
+    if (value.type == "float") return wanted.is_number() && wanted.get<float>() == store.GetFloat(key, 0);
+    return json::parse(JsonString(store.GetString(key)), nullptr, false) == wanted;
+}
+
+std::string StoredText(const PreferenceStore& store, const std::string& key) {
+    if (!store.HasKey(key)) return "nothing";
+    // A getter of another type gives its default, so two defaults that differ tell the type.
+    if (store.GetInt(key, 1) == store.GetInt(key, 2)) return std::to_string(store.GetInt(key, 0));
+    if (store.GetFloat(key, 1) == store.GetFloat(key, 2)) return JsonNumber(store.GetFloat(key, 0));
+    return JsonString(store.GetString(key));
+}
+
+void CheckStoreKeeps(const PreferenceStore& store, MatchFindings& findings) {
+    for (const auto& [key, saved] : findings.lastSaved)
+        if (!StoreHolds(store, key, saved))
+            findings.faults.push_back(
+                {"save lost", fmt::format("the store holds {} under \"{}\", not its last saved {}",
+                                          StoredText(store, key), key, saved.json)});
+}
+
+}  // namespace snowroll
