@@ -94,7 +94,8 @@ TEST(SkinShopSceneTest, ThreeWinsPayForASkinThatThePlayerWearsBesideThreeRivalsI
 // per skin with its number, a price and the player's picture of it.
 TEST(SkinShopSceneTest, EveryRacerHoldsElevenDifferentSkinsAndTheShopAnEntryForEach) {
     nlohmann::json player, canvas;
-    for (const auto& root : ReadJson(AssetRoot() / "scenes" / "GamePlay.json")["objects"]) {
+    const nlohmann::json scene = ReadJson(AssetRoot() / "scenes" / "GamePlay.json");
+    for (const auto& root : scene["objects"]) {
         if (root.value("name", "") == "Player") player = root;
         if (root.value("name", "") == "Canvas") canvas = root;
     }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <optional>
 
 #include <fmt/format.h>
 
@@ -52,24 +51,25 @@ struct Walk {
         }
         const int value = line["value"].get<int>();
         const auto before = ints.find(key);
-        const std::optional<int> old = before == ints.end() ? std::nullopt : std::optional<int>(before->second);
+        const bool known = before != ints.end();
+        const int previous = known ? before->second : 0;
         ints[key] = value;
         if (IsWallet(key)) {
             if (value < 0) Fault(t, "negative wallet", fmt::format("the {} wallet went negative: {}", key, value));
-            if (!old) return;
-            if (value < *old)
-                Fault(t, "save went back", fmt::format("the {} wallet went down from {} to {}", key, *old, value));
+            if (!known) return;
+            if (value < previous)
+                Fault(t, "save went back", fmt::format("the {} wallet went down from {} to {}", key, previous, value));
             // A coin pays one; anything larger is a level's reward or its doubling.
-            if (key == "Gold" && value - *old > 1) {
+            if (key == "Gold" && value - previous > 1) {
                 ++findings.rewardsPaid;
                 if (++bigPayments > completionsHere + DoublingsAllowed())
                     Fault(t, "reward paid twice",
                           fmt::format("a reward was paid twice: gold {} -> {} after {} completion(s) and {} "
                                       "doubling offer(s) in this load",
-                                      *old, value, completionsHere, doubleOffersHere));
+                                      previous, value, completionsHere, doubleOffersHere));
             }
-        } else if (key == "LevelNumber" && old && value < *old && *old < lastLevel) {
-            Fault(t, "save went back", fmt::format("the saved level went back from {} to {}", *old, value));
+        } else if (key == "LevelNumber" && known && value < previous && previous < lastLevel) {
+            Fault(t, "save went back", fmt::format("the saved level went back from {} to {}", previous, value));
         }
     }
 
