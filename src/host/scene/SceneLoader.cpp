@@ -327,7 +327,9 @@ private:
                      const Context& c) {
         for (const auto& [key, value] : v.items()) {
             const Context here = WithField(c, owner + "." + std::string(key));
-            const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+            // A structured binding is captured through a named reference (clang refuses it directly).
+            const auto field =
+                std::find_if(fields.begin(), fields.end(), [&name = key](const auto& f) { return f.name == name; });
             if (field == fields.end())
                 Error(here, "unknown field");
             else
