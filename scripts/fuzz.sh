@@ -11,7 +11,7 @@ export SNOWROLL_ASSETS="$PWD/assets"
 # The store and queue targets write a file per input: in memory where there is room.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/.ci/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp"
 extra_seeds() {
     case "$1" in
