@@ -118,19 +118,23 @@ int RunKillTest(const KillTestOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     for (int r = 0; r < options.rounds; ++r) {
         const fs::path trace = work / fmt::format("round-{:04d}.jsonl", r);
-        const std::vector<std::string> args = {"sim",
-                                               "--scene",
-                                               "GamePlay",
-                                               "--seed",
-                                               std::to_string(1 + random.Below(1u << 30)),
-                                               "--prefs",
-                                               store.string(),
-                                               "--seconds",
-                                               std::to_string(kCycles * kCycleSeconds),
-                                               "--input",
-                                               input.string(),
-                                               "--trace",
-                                               trace.string()};
+        std::vector<std::string> args = {"sim",
+                                         "--scene",
+                                         "GamePlay",
+                                         "--seed",
+                                         std::to_string(1 + random.Below(1u << 30)),
+                                         "--prefs",
+                                         store.string(),
+                                         "--seconds",
+                                         std::to_string(kCycles * kCycleSeconds),
+                                         "--trace",
+                                         trace.string()};
+        // Odd rounds race the saved level with the autopilot; even ones win level after level by script.
+        const bool autopilot = r % 2 == 1;
+        if (autopilot)
+            args.push_back("--autoplay");
+        else
+            args.insert(args.end(), {"--input", input.string()});
         ChildProcess child;
         if (!child.Start(binary, args, work / "stderr.txt")) return SoakArgumentError("cannot start " + binary);
         const double delay = random.Uniform(0.2, options.maxDelay);
@@ -179,8 +183,8 @@ int RunKillTest(const KillTestOptions& options) {
         }
         if (!problems.empty()) {
             ++faults;
-            std::printf("round %d (killed %s %.2f s, trace %s):\n", r, aimed ? "at the first write after" : "after",
-                        delay, trace.string().c_str());
+            std::printf("round %d (%s, killed %s %.2f s, trace %s):\n", r, autopilot ? "autopilot" : "scripted wins",
+                        aimed ? "at the first write after" : "after", delay, trace.string().c_str());
             for (const std::string& p : problems) std::printf("  %s\n", p.c_str());
         } else {
             std::error_code ec;

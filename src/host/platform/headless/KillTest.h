@@ -1,7 +1,8 @@
 #pragma once
-// `snowroll killtest`: the game winning level after level on one store file
-// (`snowroll sim` from the gameplay scene, a scripted win and next level
-// every eight seconds) killed with SIGKILL at a random moment, round after
+// `snowroll killtest`: the game playing on one store file (`snowroll sim`
+// from the gameplay scene: on even rounds a scripted win and next level every
+// eight seconds, on odd rounds the autopilot racing the saved level) killed
+// with SIGKILL at a random moment, round after
 // round; every other round's kill waits for the first change the trace shows
 // being written after that moment. After each kill the store must reopen without damage and hold, for
 // every key, the last change its trace reported saved, or the one change that
