@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -16,11 +18,20 @@ using nlohmann::json;
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// Wallets are only ever paid into during a match; the shop, which spends, is not part of it.
+// Wallets are only paid into, except gold that buys a skin.
 bool IsWallet(std::string_view key) { return key == "Gold" || key == "Cash"; }
 
+// "PlayerSkinNumber<n>IsLocked": a skin's lock, saved as 0 when the player comes to own it.
+bool IsSkinLock(std::string_view key) {
+    constexpr std::string_view kPrefix = "PlayerSkinNumber", kSuffix = "IsLocked";
+    if (key.size() <= kPrefix.size() + kSuffix.size() || !StartsWith(key, kPrefix) || !key.ends_with(kSuffix))
+        return false;
+    const std::string_view number = key.substr(kPrefix.size(), key.size() - kPrefix.size() - kSuffix.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 struct Walk {
-    int lastLevel;
+    int lastLevel = 0;
     MatchFindings findings;
     std::map<std::string, int> ints;  // the last saved integers
     // Payments larger than a coin since the gameplay scene last loaded, and what may justify them.
@@ -30,6 +41,23 @@ struct Walk {
     int videosPaidHere = 0;
     // A doubling is paid only for an offer whose video paid.
     int DoublingsAllowed() const { return std::min(doubleOffersHere, videosPaidHere); }
+    // Gold that went down, waiting for the skin it bought: a purchase saves
+    // the charge and the skin's unlock in the same frame.
+    struct Spend {
+        double t;
+        int from, to;
+    };
+    std::vector<Spend> unpaired;
+
+    // Charges still without a skin once their frame is over are gold lost.
+    void SettleSpendsBefore(double t) {
+        std::erase_if(unpaired, [&](const Spend& s) {
+            if (s.t >= t) return false;
+            Fault(s.t, "save went back",
+                  fmt::format("the Gold wallet went down from {} to {} without a skin bought", s.from, s.to));
+            return true;
+        });
+    }
 
     void Fault(double t, const char* kind, std::string text) {
         findings.faults.push_back({kind, fmt::format("t={}: {}", t, text)});
@@ -50,6 +78,11 @@ struct Walk {
             return;
         }
         const int value = line["value"].get<int>();
+        if (IsSkinLock(key) && value == 0 && !unpaired.empty() && unpaired.front().t == t) {
+            // One unlock answers for one charge: a skin charged twice leaves the second unpaired.
+            unpaired.erase(unpaired.begin());
+            ++findings.skinsBought;
+        }
         const auto before = ints.find(key);
         const bool known = before != ints.end();
         const int previous = known ? before->second : 0;
@@ -57,7 +90,9 @@ struct Walk {
         if (IsWallet(key)) {
             if (value < 0) Fault(t, "negative wallet", fmt::format("the {} wallet went negative: {}", key, value));
             if (!known) return;
-            if (value < previous)
+            if (value < previous && key == "Gold")
+                unpaired.push_back({t, previous, value});
+            else if (value < previous)
                 Fault(t, "save went back", fmt::format("the {} wallet went down from {} to {}", key, previous, value));
             // A coin pays one; anything larger is a level's reward or its doubling.
             if (key == "Gold" && value - previous > 1) {
@@ -76,6 +111,7 @@ struct Walk {
     void Line(const json& line) {
         const std::string kind = line.value("kind", "");
         const double t = line.value("t", 0.0);
+        SettleSpendsBefore(t);
         if (kind == "save") {
             if (line.value("state", "") == "saved") Saved(t, line);
         } else if (kind == "log" && line.value("level", "") == "error") {
@@ -118,7 +154,8 @@ bool IsMissingLevelError(std::string_view text) {
 }
 
 MatchFindings CheckTrace(const std::vector<std::string>& lines, int lastLevel) {
-    Walk walk{lastLevel, {}, {}};
+    Walk walk;
+    walk.lastLevel = lastLevel;
     for (const std::string& text : lines) {
         if (text.empty()) continue;
         const json line = json::parse(text, nullptr, false);
@@ -128,6 +165,7 @@ MatchFindings CheckTrace(const std::vector<std::string>& lines, int lastLevel) {
         }
         walk.Line(line);
     }
+    walk.SettleSpendsBefore(std::numeric_limits<double>::infinity());
     return std::move(walk.findings);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the soak checks in one match's trace: the store's saved changes never
-// make a wallet negative, never pay a reward twice, never move progress back,
+// make a wallet negative, never pay a reward twice, never move progress back
+// (gold goes down only by buying a skin, charged once),
 // and the file keeps the last saved value of every key; error lines are
 // sorted into those the stand-in ad network injects on purpose and the rest.
 #include <map>
@@ -35,6 +36,7 @@ struct MatchFindings {
     int failures = 0;
     int adsShown = 0;
     int rewardsPaid = 0;
+    int skinsBought = 0;
     int saves = 0;
 };
 

@@ -32,9 +32,46 @@ struct Tap {
     int weight;
 };
 constexpr Tap kTaps[] = {
-    {"StartButton", 6},       {"BackButton", 1},          {"X2GoldButton", 3},
-    {"NextLevelButton", 4},   {"SkipLevelButton", 3},     {"RestartButton", 3},
-    {"ResumeWatchButton", 1}, {"ResumeDeclineButton", 1}, {"NoAdsCloseButton", 2},
+    // The race and its ends.
+    {"StartButton", 6},
+    {"BackButton", 1},
+    {"X2GoldButton", 3},
+    {"NextLevelButton", 4},
+    {"SkipLevelButton", 3},
+    {"RestartButton", 3},
+    {"ResumeWatchButton", 1},
+    {"ResumeDeclineButton", 1},
+    {"NoAdsCloseButton", 2},
+    // The rival meter after a win.
+    {"WatchAdBoostButton", 1},
+    {"NoThanksButton", 2},
+    // The main screen's offers and the settings panel.
+    {"ExtraGoldButton", 1},
+    {"ExtraSnowButton", 1},
+    {"SettingsButton", 1},
+    {"SoundSwitch", 1},
+    {"VibrationSwitch", 1},
+    {"RateButton", 1},
+    {"SettingsCloseButton", 1},
+    // The shop: its entries buy, wear or explain; its panels offer videos.
+    {"ShopButton", 2},
+    {"SkinEntry0", 1},
+    {"SkinEntry1", 2},
+    {"SkinEntry2", 1},
+    {"SkinEntry3", 1},
+    {"SkinEntry4", 1},
+    {"SkinEntry5", 1},
+    {"SkinEntry6", 1},
+    {"SkinEntry7", 1},
+    {"SkinEntry8", 1},
+    {"SkinEntry9", 1},
+    {"SkinEntry10", 1},
+    {"ExtraSkinButton", 1},
+    {"ExtraCoinButton", 1},
+    {"HiddenSkinPanelClose", 1},
+    {"LockedSkinPanelClose", 1},
+    {"InsufficientCashPanelClose", 1},
+    {"SkinPanelClose", 2},
 };
 const char* const kNames[] = {"ADA", "Zoë", "雪玉", "a name longer than the field takes", "🙂", "x y", "ÅSA"};
 const char* const kPresets[] = {"available", "available", "available", "missing", "failing", "slow"};
@@ -110,7 +147,7 @@ struct Totals {
     int clean = 0;
     std::map<std::string, int> faultMatches;  // kind → matches that showed it
     std::map<std::string, int> expectedErrors, unexpectedErrors, missingLevelErrors;
-    int completions = 0, failures = 0, gameplayLoads = 0, adsShown = 0, rewardsPaid = 0, saves = 0;
+    int completions = 0, failures = 0, gameplayLoads = 0, adsShown = 0, rewardsPaid = 0, skinsBought = 0, saves = 0;
     double gameSeconds = 0;
 };
 
@@ -180,6 +217,7 @@ bool Finish(Running& run, const ChildOutcome& outcome, int lastLevel, Totals& to
     totals.gameplayLoads += found.gameplayLoads;
     totals.adsShown += found.adsShown;
     totals.rewardsPaid += found.rewardsPaid;
+    totals.skinsBought += found.skinsBought;
     totals.saves += found.saves;
     totals.gameSeconds += run.match.seconds;
 
@@ -201,9 +239,11 @@ bool Finish(Running& run, const ChildOutcome& outcome, int lastLevel, Totals& to
 void PrintTotals(const Totals& totals, double wallSeconds) {
     std::printf("soak: %d matches, %d clean, %.0f s of game time in %.1f s of wall time\n", totals.matches,
                 totals.clean, totals.gameSeconds, wallSeconds);
-    std::printf("  gameplay loads %d, wins %d, losses %d, full-screen ads shown %d, rewards paid %d, saves %d\n",
-                totals.gameplayLoads, totals.completions, totals.failures, totals.adsShown, totals.rewardsPaid,
-                totals.saves);
+    std::printf(
+        "  gameplay loads %d, wins %d, losses %d, full-screen ads shown %d, rewards paid %d, skins bought %d, "
+        "saves %d\n",
+        totals.gameplayLoads, totals.completions, totals.failures, totals.adsShown, totals.rewardsPaid,
+        totals.skinsBought, totals.saves);
     const char* kinds[] = {"crash",         "bad exit",        "sanitizer report",  "leak",
                            "store damaged", "negative wallet", "reward paid twice", "save went back",
                            "save lost",     "error logged",    "bad trace"};
@@ -238,6 +278,18 @@ SoakMatch PlanSoakMatch(uint32_t seed, int index, int levels, double minSeconds,
     if (random.Below(3) == 0) {
         match.prefArguments.push_back("--pref-string");
         match.prefArguments.push_back("NameSet=true");
+    }
+    // A returning player: skins seeded and locked, some revealed by earlier wins, so taps can buy them.
+    if (random.Below(3) == 0) {
+        const auto pref = [&](std::string setting) {
+            match.prefArguments.push_back("--pref-int");
+            match.prefArguments.push_back(std::move(setting));
+        };
+        pref("Version=1");
+        for (int skin = 1; skin <= 10; ++skin) {
+            pref(fmt::format("PlayerSkinNumber{}IsLocked=1", skin));
+            pref(fmt::format("PlayerSkinNumber{}IsHidden={}", skin, random.Below(3) == 0 ? 0 : 1));
+        }
     }
     match.script = PlanScript(random, match.seconds);
     return match;
