@@ -37,10 +37,11 @@ struct Walk {
     // Payments larger than a coin since the gameplay scene last loaded, and what may justify them.
     int bigPayments = 0;
     int completionsHere = 0;
-    int doubleOffersHere = 0;
+    int goldOffersHere = 0;
     int videosPaidHere = 0;
-    // A doubling is paid only for an offer whose video paid.
-    int DoublingsAllowed() const { return std::min(doubleOffersHere, videosPaidHere); }
+    // A video's gold (a doubled reward, 500 on the main screen, 1000 in the
+    // shop) is paid only for an offer whose video paid.
+    int VideoPaymentsAllowed() const { return std::min(goldOffersHere, videosPaidHere); }
     // Gold that went down, waiting for the skin it bought: a purchase saves
     // the charge and the skin's unlock in the same frame.
     struct Spend {
@@ -94,14 +95,14 @@ struct Walk {
                 unpaired.push_back({t, previous, value});
             else if (value < previous)
                 Fault(t, "save went back", fmt::format("the {} wallet went down from {} to {}", key, previous, value));
-            // A coin pays one; anything larger is a level's reward or its doubling.
+            // A coin pays one; anything larger is a level's reward or a video's gold.
             if (key == "Gold" && value - previous > 1) {
                 ++findings.rewardsPaid;
-                if (++bigPayments > completionsHere + DoublingsAllowed())
+                if (++bigPayments > completionsHere + VideoPaymentsAllowed())
                     Fault(t, "reward paid twice",
                           fmt::format("a reward was paid twice: gold {} -> {} after {} completion(s) and {} "
-                                      "doubling offer(s) in this load",
-                                      previous, value, completionsHere, doubleOffersHere));
+                                      "gold video offer(s) in this load",
+                                      previous, value, completionsHere, goldOffersHere));
             }
         } else if (key == "LevelNumber" && known && value < previous && previous < lastLevel) {
             Fault(t, "save went back", fmt::format("the saved level went back from {} to {}", previous, value));
@@ -123,12 +124,14 @@ struct Walk {
             ++videosPaidHere;
         } else if (kind == "scene" && line.value("name", "") == "GamePlay") {
             ++findings.gameplayLoads;
-            bigPayments = completionsHere = doubleOffersHere = videosPaidHere = 0;
+            bigPayments = completionsHere = goldOffersHere = videosPaidHere = 0;
         } else if (kind == "event") {
             const std::string name = line.value("name", "");
             if (StartsWith(name, "LevelComplete_")) ++findings.completions, ++completionsHere;
             if (StartsWith(name, "LevelFailed_")) ++findings.failures;
-            if (name == "RV_OnWatchAdForDoubleReward") ++doubleOffersHere;
+            if (name == "RV_OnWatchAdForDoubleReward" || name == "RV_OnWatchingExtraGoldAd" ||
+                name == "RV_OnWatchingExtra1000Coins")
+                ++goldOffersHere;
         } else if (kind == "ad" && line.value("action", "") == "Show" && line.value("adType", "") != "Banner") {
             ++findings.adsShown;
         } else if (kind == "sample" && line["value"].is_number() && line["value"].get<double>() < 0) {
