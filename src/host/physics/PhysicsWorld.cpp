@@ -275,12 +275,14 @@ void PhysicsWorld::Impl::MarkMoved() {
         while (!walk.empty()) {
             const GameObject* object = walk.back();
             walk.pop_back();
-            for (const auto& component : object->components())
-                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_.get()) {
-                    Body* body = collider->body_.get();
+            for (const auto& component : object->components()) {
+                if (!component->isCollider()) continue;
+                Body* body = static_cast<Collider*>(component.get())->body_.get();
+                if (body) {
                     if (!body->dirty && body->inWorld && !body->moving) dirty.push_back(body);
                     body->dirty = true;
                 }
+            }
             for (const auto& child : object->children()) walk.push_back(child.get());
         }
     }
