@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -46,6 +48,10 @@ struct Collider::Body {
     std::array<ChainLink, kChain> chain;
     uint64_t id = 0;
     size_t index = 0;  // its place in the world's list of bodies
+    // The cells of the world's grid its volume is filed under (none while out of the world).
+    bool filed = false;
+    bool everywhere = false;  // too big or too far out for cells: on the grid's list of such
+    int cellX0 = 0, cellZ0 = 0, cellX1 = -1, cellZ1 = -1;
     WorldShape shape;
     Vector4 btDimensions{-1};  // what btShape was built for
     std::unique_ptr<btCollisionShape> btShape;
@@ -130,6 +136,105 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A coarse grid over the ground plane of every collider in the world, filed by
+// the box of its placed volume. Queries only ask whether some collider near a
+// box passes a test, so that a sweep or an overlap nothing can stop skips the
+// broadphase; what they find is then looked at by the broadphase as before.
+class BodyGrid {
+public:
+    static constexpr float kCell = 4.0f;
+    // Boxes are grown by this much before filing and asking, so rounding at
+    // a box's edge never leaves out a collider the exact tests would take.
+    static constexpr float kPad = 0.05f;
+    static constexpr int kMaxCells = 256;  // a bigger box goes on the list of those everywhere
+
+    void File(Body& body) {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool everywhere = false;
+        if (body.inWorld) everywhere = !CellRange(body.shape.bounds(), x0, z0, x1, z1);
+        if (body.filed && everywhere == body.everywhere && x0 == body.cellX0 && z0 == body.cellZ0 &&
+            x1 == body.cellX1 && z1 == body.cellZ1)
+            return;
+        Unfile(body);
+        if (!body.inWorld) return;
+        body.filed = true;
+        body.everywhere = everywhere;
+        body.cellX0 = x0, body.cellZ0 = z0, body.cellX1 = x1, body.cellZ1 = z1;
+        if (everywhere) {
+            everywhere_.push_back(&body);
+            return;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) cells_[Key(x, z)].push_back(&body);
+    }
+
+    void Unfile(Body& body) {
+        if (!body.filed) return;
+        body.filed = false;
+        if (body.everywhere) {
+            Drop(everywhere_, body);
+            return;
+        }
+        for (int x = body.cellX0; x <= body.cellX1; ++x)
+            for (int z = body.cellZ0; z <= body.cellZ1; ++z) {
+                auto it = cells_.find(Key(x, z));
+                if (it == cells_.end()) continue;
+                Drop(it->second, body);
+                if (it->second.empty()) cells_.erase(it);
+            }
+    }
+
+    // Whether some collider filed in the cells the box covers passes the test;
+    // also true when the box is too big to look through cell by cell.
+    template <typename Test>
+    bool Any(const Bounds& box, const Test& test) const {
+        for (const Body* body : everywhere_)
+            if (test(*body)) return true;
+        int x0, z0, x1, z1;
+        if (!CellRange(box, x0, z0, x1, z1)) return true;
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
+                auto it = cells_.find(Key(x, z));
+                if (it == cells_.end()) continue;
+                for (const Body* body : it->second)
+                    if (test(*body)) return true;
+            }
+        return false;
+    }
+
+private:
+    static int64_t Key(int x, int z) {
+        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(z));
+    }
+    static void Drop(std::vector<Body*>& list, Body& body) {
+        auto it = std::find(list.begin(), list.end(), &body);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    }
+    // False when the box is too big, too far out or not a number.
+    static bool CellRange(const Bounds& box, int& x0, int& z0, int& x1, int& z1) {
+        constexpr float kLimit = 1e6f;
+        const Vector3 lo = box.min() - Vector3(kPad), hi = box.max() + Vector3(kPad);
+        if (!(lo.x >= -kLimit && lo.z >= -kLimit && hi.x <= kLimit && hi.z <= kLimit)) return false;
+        x0 = static_cast<int>(std::floor(lo.x / kCell));
+        z0 = static_cast<int>(std::floor(lo.z / kCell));
+        x1 = static_cast<int>(std::floor(hi.x / kCell));
+        z1 = static_cast<int>(std::floor(hi.z / kCell));
+        return static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCells;
+    }
+
+    std::unordered_map<int64_t, std::vector<Body*>> cells_;
+    std::vector<Body*> everywhere_;
+};
+
+// Whether two boxes meet once grown by the grid's pad (a test looser than any
+// exact one, for asking the grid).
+bool NearlyMeet(const Bounds& a, const Bounds& b) {
+    const Vector3 d = glm::abs(a.center - b.center), reach = a.extents + b.extents + Vector3(2 * BodyGrid::kPad);
+    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+}
+
 bool IsMovingRoot(const GameObject& root) {
     return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
 }
@@ -169,6 +274,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<Body>> bodies;  // in the order colliders were first enabled
+    BodyGrid grid;
     bool bodiesHaveGaps = false;
     bool movingStale = true;  // the list of colliders under moving roots needs rebuilding
     unsigned movingEpoch = 0;
@@ -251,6 +357,7 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
         body.local = local;
         body.center = collider.center;
         body.shape = collider.worldShape();
+        grid.File(body);
         UpdateShape(body);
         body.object.setWorldTransform(ToBt(body.shape.position, body.shape.rotation));
         if (body.inWorld) collisionWorld.updateSingleAabb(&body.object);
@@ -367,6 +474,10 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const Quaternion& rot
     // loose, this one lets the narrowphase skip what the shape cannot reach.
     const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
     callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    // Most sweeps pass nothing that could stop them: those end here.
+    const Bounds& swept = callback.swept;
+    if (!grid.Any(swept, [&](const Body& body) { return Stops(filter, body) && physics::MayTouchBox(swept, body.shape); }))
+        return false;
     collisionWorld.convexSweepTest(&shape, ToBt(from, rotation), ToBt(to, rotation), callback);
     if (!callback.best) return false;
     hit.collider = callback.best->collider;
@@ -592,6 +703,7 @@ void PhysicsWorld::Attach(Collider& collider) {
     impl_->Place(*body, rootsEpoch_);
     impl_->collisionWorld.addCollisionObject(&body->object);
     body->inWorld = true;
+    impl_->grid.File(*body);
     // Still colliders come and go without a look at all the others.
     if (body->moving) impl_->movingStale = true;
 }
@@ -601,6 +713,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
+    impl_->grid.Unfile(*body);
     if (body->moving) impl_->movingStale = true;
 }
 
@@ -669,6 +782,10 @@ bool PhysicsWorld::DeepestOverlap(const CharacterController& mover, const Vector
                                   uint32_t layerMask, SphereOverlap& overlap) {
     Impl& impl = *impl_;
     const SweepFilter filter = impl.FilterFor(mover, layerMask);
+    overlap = {};
+    const Bounds box{centre, Vector3(radius)};
+    if (!impl.grid.Any(box, [&](const Body& body) { return Stops(filter, body) && NearlyMeet(box, body.shape.bounds()); }))
+        return false;
     impl.found.clear();
     CollectInBox collect;
     collect.out = &impl.found;
