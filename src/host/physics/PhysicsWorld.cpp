@@ -202,6 +202,26 @@ public:
         return false;
     }
 
+    // Gathers, once each, the colliders near the box that pass the test;
+    // false when the box is too big to look through cell by cell.
+    template <typename Test>
+    bool Collect(const Bounds& box, const Test& test, std::vector<const Body*>& out) const {
+        out.clear();
+        int x0, z0, x1, z1;
+        if (!CellRange(box, x0, z0, x1, z1)) return false;
+        auto take = [&](const Body* body) {
+            if (test(*body) && std::find(out.begin(), out.end(), body) == out.end()) out.push_back(body);
+        };
+        for (const Body* body : everywhere_) take(body);
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
+                auto it = cells_.find(Key(x, z));
+                if (it == cells_.end()) continue;
+                for (const Body* body : it->second) take(body);
+            }
+        return true;
+    }
+
 private:
     static int64_t Key(int x, int z) {
         return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(z));
@@ -302,6 +322,7 @@ struct PhysicsWorld::Impl {
     std::vector<Report> reports, enters, stays;
     std::vector<Pair> nextEntered;
 
+    std::vector<const Body*> near;  // scratch for the ground probe
     std::unique_ptr<btCapsuleShape> sweepShape;
     float sweepRadius = -1, sweepHalfHeight = -1;
     std::unique_ptr<btSphereShape> sweepSphere;
@@ -319,6 +340,8 @@ struct PhysicsWorld::Impl {
     void MarkMoved();
     void UpdateShape(Body& body);
     SweepFilter FilterFor(const CharacterController& mover, uint32_t mask) const;
+    bool PlainlyLandsOnAFace(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
+                             float drop, float minNormalY);
     bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& from, const Vector3& to,
                const Vector3& reach, const SweepFilter& filter, SweepHit& hit);
 
@@ -764,6 +787,53 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     }
     const Vector3 reach = glm::abs(capsule.AxisDirection()) * capsule.halfHeight + Vector3(r + 0.01f);
     return impl.Sweep(*impl.sweepShape, capsule.rotation, from, to, reach, impl.FilterFor(mover, ~0u), hit);
+}
+
+// A capsule standing upright above the top face of a single box lands on
+// that face, inside its edges, when swept down far enough: that is settled
+// here without the sweep. Anything less plain is left to the sweep.
+bool PhysicsWorld::Impl::PlainlyLandsOnAFace(const CharacterController& mover, const WorldShape& capsule,
+                                             const Vector3& from, float drop, float minNormalY) {
+    constexpr float kUpright = 0.9999f;
+    constexpr float kClear = 0.005f;  // the landing is this far from the sweep's start and end
+    constexpr float kInset = 0.05f;   // and this far inside the face's edges (more than a box's margin)
+    Vector3 axis = capsule.AxisDirection();
+    if (axis.y < 0) axis = -axis;
+    if (!(axis.y >= kUpright) || !(drop > 2 * kClear)) return false;
+    const float r = std::max(capsule.radius, kMinDimension);
+    // The colliders the sweep would look at, found as Sweep finds them.
+    const Vector3 to = from - math::Up() * drop;
+    const Vector3 reach = glm::abs(axis) * capsule.halfHeight + Vector3(r + 0.01f);
+    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    const Bounds swept{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    const SweepFilter filter = FilterFor(mover, ~0u);
+    if (!grid.Collect(
+            swept, [&](const Body& body) { return Stops(filter, body) && physics::MayTouchBox(swept, body.shape); },
+            near))
+        return false;
+    if (near.size() != 1 || near[0]->shape.kind != ShapeKind::Box) return false;
+    const WorldShape& box = near[0]->shape;
+    const glm::mat3 axes = glm::mat3_cast(box.rotation);
+    int top = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(axes[i].y) > std::fabs(axes[top].y)) top = i;
+    const Vector3 normal = axes[top] * (axes[top].y < 0 ? -1.0f : 1.0f);
+    if (!(normal.y >= minNormalY + 0.01f)) return false;
+    // The lowest point of the capsule toward the face, and how far down it meets the face's plane.
+    const Vector3 bottom = from - axis * capsule.halfHeight - normal * r;
+    const float fall = (glm::dot(normal, bottom - box.position) - box.halfExtents[top]) / normal.y;
+    if (!(fall > kClear && fall < drop - kClear)) return false;
+    const Vector3 landing = bottom - math::Up() * fall - box.position;
+    for (int j = 0; j < 3; ++j)
+        if (j != top && !(std::fabs(glm::dot(axes[j], landing)) <= box.halfExtents[j] - kInset)) return false;
+    return true;
+}
+
+bool PhysicsWorld::LandsOnWalkable(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
+                                   float drop, float minNormalY) {
+    if (impl_->PlainlyLandsOnAFace(mover, capsule, from, drop, minNormalY)) return true;
+    SweepHit hit;
+    return SweepCapsule(mover, capsule, from, from - math::Up() * drop, hit) && hit.normal.y >= minNormalY;
 }
 
 bool PhysicsWorld::SweepSphere(const CharacterController& mover, float radius, const Vector3& from, const Vector3& to,
