@@ -232,15 +232,20 @@ private:
         *it = list.back();
         list.pop_back();
     }
+    static constexpr float kInverseCell = 1 / kCell;
+    static int Floor(float v) {
+        const int i = static_cast<int>(v);
+        return v < static_cast<float>(i) ? i - 1 : i;
+    }
     // False when the box is too big, too far out or not a number.
     static bool CellRange(const Bounds& box, int& x0, int& z0, int& x1, int& z1) {
         constexpr float kLimit = 1e6f;
         const Vector3 lo = box.min() - Vector3(kPad), hi = box.max() + Vector3(kPad);
         if (!(lo.x >= -kLimit && lo.z >= -kLimit && hi.x <= kLimit && hi.z <= kLimit)) return false;
-        x0 = static_cast<int>(std::floor(lo.x / kCell));
-        z0 = static_cast<int>(std::floor(lo.z / kCell));
-        x1 = static_cast<int>(std::floor(hi.x / kCell));
-        z1 = static_cast<int>(std::floor(hi.z / kCell));
+        x0 = Floor(lo.x * kInverseCell);
+        z0 = Floor(lo.z * kInverseCell);
+        x1 = Floor(hi.x * kInverseCell);
+        z1 = Floor(hi.z * kInverseCell);
         return static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCells;
     }
 
@@ -300,6 +305,7 @@ struct PhysicsWorld::Impl {
     unsigned movingEpoch = 0;
     std::vector<Body*> dirty;  // filled and emptied within a step
     std::vector<const GameObject*> walk;
+    std::vector<Ref<Transform>> moved;  // the transforms moved since the last step
     uint64_t nextId = 1;
     size_t addsSinceRebuild = 0;
     uint32_t layerMasks[kLayers];
@@ -397,11 +403,12 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
 
 void PhysicsWorld::Impl::MarkMoved() {
     // A moved transform stands for its whole subtree.
-    for (const auto& ref : WorldLifecycle::TakeMovedTransforms(world)) {
-        const Transform* moved = ref.Get();
-        if (!moved) continue;
+    WorldLifecycle::TakeMovedTransforms(world, moved);
+    for (const auto& ref : moved) {
+        const Transform* transform = ref.Get();
+        if (!transform) continue;
         walk.clear();
-        walk.push_back(&moved->gameObject());
+        walk.push_back(&transform->gameObject());
         while (!walk.empty()) {
             const GameObject* object = walk.back();
             walk.pop_back();
@@ -416,6 +423,7 @@ void PhysicsWorld::Impl::MarkMoved() {
             for (const auto& child : object->children()) walk.push_back(child.get());
         }
     }
+    moved.clear();
 }
 
 void PhysicsWorld::Impl::UpdateShape(Body& body) {
