@@ -260,6 +260,15 @@ bool NearlyMeet(const Bounds& a, const Bounds& b) {
     return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
 }
 
+// Whether two placements of a volume have the same box in the broadphase: a
+// sphere's ignores its rotation, every other volume's follows all of it.
+bool SameBox(const WorldShape& a, const WorldShape& b) {
+    if (a.kind != b.kind || a.position != b.position || a.radius != b.radius) return false;
+    if (a.kind == ShapeKind::Sphere) return true;
+    return a.rotation == b.rotation && a.halfExtents == b.halfExtents && a.halfHeight == b.halfHeight &&
+           a.axis == b.axis;
+}
+
 bool IsMovingRoot(const GameObject& root) {
     return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
 }
@@ -385,11 +394,15 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
         }
         body.local = local;
         body.center = collider.center;
-        body.shape = collider.worldShape();
-        grid.File(body);
+        const WorldShape shape = collider.worldShape();
+        // A sphere turned about its centre (a spinning coin) keeps its box:
+        // the broadphase and the grid are then left as they are.
+        const bool sameBox = body.placed && SameBox(shape, body.shape);
+        body.shape = shape;
+        if (!sameBox) grid.File(body);
         UpdateShape(body);
         body.object.setWorldTransform(ToBt(body.shape.position, body.shape.rotation));
-        if (body.inWorld) collisionWorld.updateSingleAabb(&body.object);
+        if (body.inWorld && !sameBox) collisionWorld.updateSingleAabb(&body.object);
         body.placed = true;
     }
     if (body.rootsEpoch != rootsEpoch) {
