@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cmath>
 #include <tuple>
-#include <unordered_map>
 
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -160,12 +159,13 @@ public:
         body.filed = true;
         body.everywhere = everywhere;
         body.cellX0 = x0, body.cellZ0 = z0, body.cellX1 = x1, body.cellZ1 = z1;
+        if (!everywhere && !Cover(x0, z0, x1, z1)) everywhere = body.everywhere = true;
         if (everywhere) {
             everywhere_.push_back(&body);
             return;
         }
         for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) cells_[Key(x, z)].push_back(&body);
+            for (int z = z0; z <= z1; ++z) cells_[Index(x, z)].push_back(&body);
     }
 
     void Unfile(Body& body) {
@@ -176,12 +176,7 @@ public:
             return;
         }
         for (int x = body.cellX0; x <= body.cellX1; ++x)
-            for (int z = body.cellZ0; z <= body.cellZ1; ++z) {
-                auto it = cells_.find(Key(x, z));
-                if (it == cells_.end()) continue;
-                Drop(it->second, body);
-                if (it->second.empty()) cells_.erase(it);
-            }
+            for (int z = body.cellZ0; z <= body.cellZ1; ++z) Drop(cells_[Index(x, z)], body);
     }
 
     // Whether some collider filed in the cells the box covers passes the test;
@@ -192,13 +187,11 @@ public:
             if (test(*body)) return true;
         int x0, z0, x1, z1;
         if (!CellRange(box, x0, z0, x1, z1)) return true;
+        if (!Clip(x0, z0, x1, z1)) return false;
         for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) {
-                auto it = cells_.find(Key(x, z));
-                if (it == cells_.end()) continue;
-                for (const Body* body : it->second)
+            for (int z = z0; z <= z1; ++z)
+                for (const Body* body : cells_[Index(x, z)])
                     if (test(*body)) return true;
-            }
         return false;
     }
 
@@ -213,18 +206,48 @@ public:
             if (test(*body) && std::find(out.begin(), out.end(), body) == out.end()) out.push_back(body);
         };
         for (const Body* body : everywhere_) take(body);
+        if (!Clip(x0, z0, x1, z1)) return true;
         for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) {
-                auto it = cells_.find(Key(x, z));
-                if (it == cells_.end()) continue;
-                for (const Body* body : it->second) take(body);
-            }
+            for (int z = z0; z <= z1; ++z)
+                for (const Body* body : cells_[Index(x, z)]) take(body);
         return true;
     }
 
 private:
-    static int64_t Key(int x, int z) {
-        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(z));
+    // The cells are one array over a window of the ground that grows to take
+    // in what is filed, up to a size; what lies beyond goes on the list of
+    // those everywhere.
+    static constexpr int64_t kMaxWindow = 1 << 16;
+    static constexpr int kWindowSlack = 8;
+
+    size_t Index(int x, int z) const {
+        return static_cast<size_t>(x - originX_) * static_cast<size_t>(depth_) + static_cast<size_t>(z - originZ_);
+    }
+    // Narrows a range of cells to the window; false when nothing of it is left.
+    bool Clip(int& x0, int& z0, int& x1, int& z1) const {
+        x0 = std::max(x0, originX_), z0 = std::max(z0, originZ_);
+        x1 = std::min(x1, originX_ + width_ - 1), z1 = std::min(z1, originZ_ + depth_ - 1);
+        return x0 <= x1 && z0 <= z1;
+    }
+    // Grows the window over the range; false when it would grow too big.
+    bool Cover(int x0, int z0, int x1, int z1) {
+        if (width_ > 0 && x0 >= originX_ && z0 >= originZ_ && x1 < originX_ + width_ && z1 < originZ_ + depth_)
+            return true;
+        int nx0 = x0 - kWindowSlack, nz0 = z0 - kWindowSlack, nx1 = x1 + kWindowSlack, nz1 = z1 + kWindowSlack;
+        if (width_ > 0) {
+            nx0 = std::min(nx0, originX_), nz0 = std::min(nz0, originZ_);
+            nx1 = std::max(nx1, originX_ + width_ - 1), nz1 = std::max(nz1, originZ_ + depth_ - 1);
+        }
+        const int64_t w = static_cast<int64_t>(nx1) - nx0 + 1, d = static_cast<int64_t>(nz1) - nz0 + 1;
+        if (w * d > kMaxWindow) return false;
+        std::vector<std::vector<Body*>> cells(static_cast<size_t>(w * d));
+        for (int x = 0; x < width_; ++x)
+            for (int z = 0; z < depth_; ++z)
+                cells[static_cast<size_t>(originX_ + x - nx0) * static_cast<size_t>(d) +
+                      static_cast<size_t>(originZ_ + z - nz0)] = std::move(cells_[Index(originX_ + x, originZ_ + z)]);
+        cells_ = std::move(cells);
+        originX_ = nx0, originZ_ = nz0, width_ = static_cast<int>(w), depth_ = static_cast<int>(d);
+        return true;
     }
     static void Drop(std::vector<Body*>& list, Body& body) {
         auto it = std::find(list.begin(), list.end(), &body);
@@ -249,7 +272,8 @@ private:
         return static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCells;
     }
 
-    std::unordered_map<int64_t, std::vector<Body*>> cells_;
+    std::vector<std::vector<Body*>> cells_;
+    int originX_ = 0, originZ_ = 0, width_ = 0, depth_ = 0;
     std::vector<Body*> everywhere_;
 };
 

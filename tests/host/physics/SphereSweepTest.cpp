@@ -85,6 +85,8 @@ TEST_F(PhysicsFixture, SphereQueriesFindAWallWhereverItHasGone) {
         {"left as it was", {0, 1, 4.5f}, [](BoxCollider&, GameObject&) {}},
         {"moved far along the track", {0, 1, 304.5f},
          [](BoxCollider& wall, GameObject&) { wall.transform().SetPosition({0, 1, 305}); }},
+        {"moved a long way off", {0, 1, 20004.5f},
+         [](BoxCollider& wall, GameObject&) { wall.transform().SetPosition({0, 1, 20005}); }},
         {"moved far sideways by its parent", {-60, 1, 4.5f},
          [](BoxCollider&, GameObject& holder) { holder.transform().SetPosition({-60, 0, 0}); }},
         {"grown wider than the whole track", {0, 1, 4.5f},
