@@ -85,8 +85,10 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     SetRotation(math::LookRotation(direction, worldUp));
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees) {
-    localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+void Transform::Rotate(const Vector3& eulerDegrees) { RotateBy(math::Euler(eulerDegrees)); }
+
+void Transform::RotateBy(const Quaternion& turn) {
+    localRotation_ = glm::normalize(localRotation_ * turn);
     NoteMoved();
 }
 

@@ -64,6 +64,8 @@ public:
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = math::Up());
     void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
     void Rotate(const Vector3& eulerDegrees);  // in local space
+    // The same by a turn worked out beforehand (math::Euler of the angles).
+    void RotateBy(const Quaternion& turn);
 
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
