@@ -11,7 +11,11 @@
 namespace snowroll {
 
 // Five degrees a frame, however long the frame.
-void Timer::Update() { transform().Rotate({0, 5, 0}); }
+void Timer::Update() {
+    // The same turn every frame, worked out once.
+    static const Quaternion spin = math::Euler({0, 5, 0});
+    transform().RotateBy(spin);
+}
 
 void Timer::OnTriggerEnter(Collider& other) {
     if (collected_ || !(other.CompareTag("Player") || other.CompareTag("ControlledAgent"))) return;

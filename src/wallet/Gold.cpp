@@ -17,7 +17,11 @@ constexpr float kBurstSeconds = 0.5f;
 
 }  // namespace
 
-void Gold::Update() { transform().Rotate({0, kSpinDegreesPerFrame, 0}); }
+void Gold::Update() {
+    // The same turn every frame, worked out once.
+    static const Quaternion spin = math::Euler({0, kSpinDegreesPerFrame, 0});
+    transform().RotateBy(spin);
+}
 
 void Gold::OnTriggerEnter(Collider& other) {
     const bool player = other.CompareTag("Player");

@@ -88,6 +88,13 @@ public:
     virtual const TypeInfo& Type() const = 0;
     virtual std::unique_ptr<Behaviour> CloneBehaviour() const = 0;
 
+    // Whether this is a Collider: the physics world picks colliders out of an
+    // object's components every step, without a cast for each.
+    bool isCollider() const { return isCollider_; }
+
+protected:
+    bool isCollider_ = false;  // set by Collider alone
+
 private:
     friend class WorldLifecycle;
 

@@ -137,6 +137,7 @@ Behaviour& GameObject::AddComponent(std::unique_ptr<Behaviour> component) {
 GameObject& GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    child->transform_.DropWorldCache();
     child->activeInHierarchy_ = child->activeSelf_ && activeInHierarchy_;
     GameObject& ref = *child;
     children_.push_back(std::move(child));

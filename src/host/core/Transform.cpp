@@ -13,10 +13,25 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1), localScale_);
-    if (const Transform* p = parent()) return p->localToWorldMatrix() * m;
-    return m;
+    if (cached_ & kMatrix) return matrix_;
+    const glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(glm::mat4(1), localScale_);
+    const Transform* p = parent();
+    matrix_ = p ? p->localToWorldMatrix() * m : m;
+    cached_ |= kMatrix;
+    return matrix_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    if (cached_ & kInverse) return inverse_;
+    inverse_ = glm::inverse(localToWorldMatrix());
+    cached_ |= kInverse;
+    return inverse_;
+}
+
+void Transform::DropSubtreeCache() const {
+    cached_ = 0;
+    for (const auto& child : owner_->children()) child->transform().DropWorldCache();
 }
 
 Vector3 Transform::position() const {
@@ -33,8 +48,11 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    if (cached_ & kRotation) return rotation_;
+    const Transform* p = parent();
+    rotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    cached_ |= kRotation;
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -46,8 +64,11 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (const Transform* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+    if (cached_ & kScale) return lossyScale_;
+    const Transform* p = parent();
+    lossyScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+    cached_ |= kScale;
+    return lossyScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -64,8 +85,10 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     SetRotation(math::LookRotation(direction, worldUp));
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees) {
-    localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
+void Transform::Rotate(const Vector3& eulerDegrees) { RotateBy(math::Euler(eulerDegrees)); }
+
+void Transform::RotateBy(const Quaternion& turn) {
+    localRotation_ = glm::normalize(localRotation_ * turn);
     NoteMoved();
 }
 
@@ -85,6 +108,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::NoteMoved() {
+    DropWorldCache();
     if (!movedNoted_) WorldLifecycle::NoteMoved(*this);
 }
 

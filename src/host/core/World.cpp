@@ -234,10 +234,15 @@ void WorldLifecycle::NoteMoved(Transform& transform) {
 
 std::vector<Ref<Transform>> WorldLifecycle::TakeMovedTransforms(World& world) {
     std::vector<Ref<Transform>> moved;
-    moved.swap(world.movedTransforms_);
-    for (const auto& ref : moved)
-        if (Transform* t = ref.Get()) t->movedNoted_ = false;
+    TakeMovedTransforms(world, moved);
     return moved;
+}
+
+void WorldLifecycle::TakeMovedTransforms(World& world, std::vector<Ref<Transform>>& into) {
+    into.clear();
+    into.swap(world.movedTransforms_);
+    for (const auto& ref : into)
+        if (Transform* t = ref.Get()) t->movedNoted_ = false;
 }
 
 // ---- destroys -------------------------------------------------------------

@@ -85,6 +85,8 @@ public:
     // The transforms noted since the last call (a moved parent stands for its
     // whole subtree), each once.
     static std::vector<Ref<Transform>> TakeMovedTransforms(World& world);
+    // The same into a list the caller keeps, so neither list is grown afresh each step.
+    static void TakeMovedTransforms(World& world, std::vector<Ref<Transform>>& into);
 
     // ---- what the world keeps in its objects (World; objects and behaviours for each other)
     static BehaviourLife& Life(Behaviour& component) { return component.life_.get(); }

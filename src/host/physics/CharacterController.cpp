@@ -245,10 +245,8 @@ bool CharacterController::isGrounded() const {
     if (!world) return state_->grounded;
     WorldShape capsule = worldShape();
     capsule.position = state_->probeFrom;
-    const Vector3 below = state_->probeFrom - math::Up() * (std::max(0.0f, skinWidth) + kProbeReach);
-    SweepHit hit;
-    if (world->GetSystem<PhysicsWorld>().SweepCapsule(*this, capsule, state_->probeFrom, below, hit))
-        state_->grounded = hit.normal.y >= WalkableNormalY(slopeLimit) - 1e-4f;
+    state_->grounded = world->GetSystem<PhysicsWorld>().LandsOnWalkable(
+        *this, capsule, state_->probeFrom, std::max(0.0f, skinWidth) + kProbeReach, WalkableNormalY(slopeLimit) - 1e-4f);
     return state_->grounded;
 }
 

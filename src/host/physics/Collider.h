@@ -58,7 +58,7 @@ public:
     struct Body;
 
 protected:
-    Collider() = default;
+    Collider() { isCollider_ = true; }
     Collider(const Collider&) = default;
 
     // The volume in the object's own space, before its transform and scale.

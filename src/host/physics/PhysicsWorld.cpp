@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <tuple>
 
 #include "host/core/GameObject.h"
@@ -46,6 +47,10 @@ struct Collider::Body {
     std::array<ChainLink, kChain> chain;
     uint64_t id = 0;
     size_t index = 0;  // its place in the world's list of bodies
+    // The cells of the world's grid its volume is filed under (none while out of the world).
+    bool filed = false;
+    bool everywhere = false;  // too big or too far out for cells: on the grid's list of such
+    int cellX0 = 0, cellZ0 = 0, cellX1 = -1, cellZ1 = -1;
     WorldShape shape;
     Vector4 btDimensions{-1};  // what btShape was built for
     std::unique_ptr<btCollisionShape> btShape;
@@ -130,6 +135,164 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A coarse grid over the ground plane of every collider in the world, filed by
+// the box of its placed volume. Queries only ask whether some collider near a
+// box passes a test, so that a sweep or an overlap nothing can stop skips the
+// broadphase; what they find is then looked at by the broadphase as before.
+class BodyGrid {
+public:
+    static constexpr float kCell = 4.0f;
+    // Boxes are grown by this much before filing and asking, so rounding at
+    // a box's edge never leaves out a collider the exact tests would take.
+    static constexpr float kPad = 0.05f;
+    static constexpr int kMaxCells = 256;  // a bigger box goes on the list of those everywhere
+
+    void File(Body& body) {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool everywhere = false;
+        if (body.inWorld) everywhere = !CellRange(body.shape.bounds(), x0, z0, x1, z1);
+        if (body.filed && everywhere == body.everywhere && x0 == body.cellX0 && z0 == body.cellZ0 &&
+            x1 == body.cellX1 && z1 == body.cellZ1)
+            return;
+        Unfile(body);
+        if (!body.inWorld) return;
+        body.filed = true;
+        body.everywhere = everywhere;
+        body.cellX0 = x0, body.cellZ0 = z0, body.cellX1 = x1, body.cellZ1 = z1;
+        if (!everywhere && !Cover(x0, z0, x1, z1)) everywhere = body.everywhere = true;
+        if (everywhere) {
+            everywhere_.push_back(&body);
+            return;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) cells_[Index(x, z)].push_back(&body);
+    }
+
+    void Unfile(Body& body) {
+        if (!body.filed) return;
+        body.filed = false;
+        if (body.everywhere) {
+            Drop(everywhere_, body);
+            return;
+        }
+        for (int x = body.cellX0; x <= body.cellX1; ++x)
+            for (int z = body.cellZ0; z <= body.cellZ1; ++z) Drop(cells_[Index(x, z)], body);
+    }
+
+    // Whether some collider filed in the cells the box covers passes the test;
+    // also true when the box is too big to look through cell by cell.
+    template <typename Test>
+    bool Any(const Bounds& box, const Test& test) const {
+        for (const Body* body : everywhere_)
+            if (test(*body)) return true;
+        int x0, z0, x1, z1;
+        if (!CellRange(box, x0, z0, x1, z1)) return true;
+        if (!Clip(x0, z0, x1, z1)) return false;
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z)
+                for (const Body* body : cells_[Index(x, z)])
+                    if (test(*body)) return true;
+        return false;
+    }
+
+    // Gathers, once each, the colliders near the box that pass the test;
+    // false when the box is too big to look through cell by cell.
+    template <typename Test>
+    bool Collect(const Bounds& box, const Test& test, std::vector<const Body*>& out) const {
+        out.clear();
+        int x0, z0, x1, z1;
+        if (!CellRange(box, x0, z0, x1, z1)) return false;
+        auto take = [&](const Body* body) {
+            if (test(*body) && std::find(out.begin(), out.end(), body) == out.end()) out.push_back(body);
+        };
+        for (const Body* body : everywhere_) take(body);
+        if (!Clip(x0, z0, x1, z1)) return true;
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z)
+                for (const Body* body : cells_[Index(x, z)]) take(body);
+        return true;
+    }
+
+private:
+    // The cells are one array over a window of the ground that grows to take
+    // in what is filed, up to a size; what lies beyond goes on the list of
+    // those everywhere.
+    static constexpr int64_t kMaxWindow = 1 << 16;
+    static constexpr int kWindowSlack = 8;
+
+    size_t Index(int x, int z) const {
+        return static_cast<size_t>(x - originX_) * static_cast<size_t>(depth_) + static_cast<size_t>(z - originZ_);
+    }
+    // Narrows a range of cells to the window; false when nothing of it is left.
+    bool Clip(int& x0, int& z0, int& x1, int& z1) const {
+        x0 = std::max(x0, originX_), z0 = std::max(z0, originZ_);
+        x1 = std::min(x1, originX_ + width_ - 1), z1 = std::min(z1, originZ_ + depth_ - 1);
+        return x0 <= x1 && z0 <= z1;
+    }
+    // Grows the window over the range; false when it would grow too big.
+    bool Cover(int x0, int z0, int x1, int z1) {
+        if (width_ > 0 && x0 >= originX_ && z0 >= originZ_ && x1 < originX_ + width_ && z1 < originZ_ + depth_)
+            return true;
+        int nx0 = x0 - kWindowSlack, nz0 = z0 - kWindowSlack, nx1 = x1 + kWindowSlack, nz1 = z1 + kWindowSlack;
+        if (width_ > 0) {
+            nx0 = std::min(nx0, originX_), nz0 = std::min(nz0, originZ_);
+            nx1 = std::max(nx1, originX_ + width_ - 1), nz1 = std::max(nz1, originZ_ + depth_ - 1);
+        }
+        const int64_t w = static_cast<int64_t>(nx1) - nx0 + 1, d = static_cast<int64_t>(nz1) - nz0 + 1;
+        if (w * d > kMaxWindow) return false;
+        std::vector<std::vector<Body*>> cells(static_cast<size_t>(w * d));
+        for (int x = 0; x < width_; ++x)
+            for (int z = 0; z < depth_; ++z)
+                cells[static_cast<size_t>(originX_ + x - nx0) * static_cast<size_t>(d) +
+                      static_cast<size_t>(originZ_ + z - nz0)] = std::move(cells_[Index(originX_ + x, originZ_ + z)]);
+        cells_ = std::move(cells);
+        originX_ = nx0, originZ_ = nz0, width_ = static_cast<int>(w), depth_ = static_cast<int>(d);
+        return true;
+    }
+    static void Drop(std::vector<Body*>& list, Body& body) {
+        auto it = std::find(list.begin(), list.end(), &body);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    }
+    static constexpr float kInverseCell = 1 / kCell;
+    static int Floor(float v) {
+        const int i = static_cast<int>(v);
+        return v < static_cast<float>(i) ? i - 1 : i;
+    }
+    // False when the box is too big, too far out or not a number.
+    static bool CellRange(const Bounds& box, int& x0, int& z0, int& x1, int& z1) {
+        constexpr float kLimit = 1e6f;
+        const Vector3 lo = box.min() - Vector3(kPad), hi = box.max() + Vector3(kPad);
+        if (!(lo.x >= -kLimit && lo.z >= -kLimit && hi.x <= kLimit && hi.z <= kLimit)) return false;
+        x0 = Floor(lo.x * kInverseCell);
+        z0 = Floor(lo.z * kInverseCell);
+        x1 = Floor(hi.x * kInverseCell);
+        z1 = Floor(hi.z * kInverseCell);
+        return static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCells;
+    }
+
+    std::vector<std::vector<Body*>> cells_;
+    int originX_ = 0, originZ_ = 0, width_ = 0, depth_ = 0;
+    std::vector<Body*> everywhere_;
+};
+
+// Whether two boxes meet once grown by the grid's pad (a test looser than any
+// exact one, for asking the grid).
+bool NearlyMeet(const Bounds& a, const Bounds& b) {
+    const Vector3 d = glm::abs(a.center - b.center), reach = a.extents + b.extents + Vector3(2 * BodyGrid::kPad);
+    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+}
+
+// Whether two placements of a volume have the same box in the broadphase: a
+// sphere's ignores its rotation, every other volume's follows all of it.
+bool SameBox(const WorldShape& a, const WorldShape& b) {
+    if (a.kind != b.kind || a.position != b.position || a.radius != b.radius) return false;
+    if (a.kind == ShapeKind::Sphere) return true;
+    return a.rotation == b.rotation && a.halfExtents == b.halfExtents && a.halfHeight == b.halfHeight &&
+           a.axis == b.axis;
+}
+
 bool IsMovingRoot(const GameObject& root) {
     return root.GetComponent<CharacterController>() != nullptr || root.GetComponent<MovableBody>() != nullptr;
 }
@@ -169,11 +332,13 @@ struct PhysicsWorld::Impl {
     btCollisionWorld collisionWorld{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<Body>> bodies;  // in the order colliders were first enabled
+    BodyGrid grid;
     bool bodiesHaveGaps = false;
     bool movingStale = true;  // the list of colliders under moving roots needs rebuilding
     unsigned movingEpoch = 0;
     std::vector<Body*> dirty;  // filled and emptied within a step
     std::vector<const GameObject*> walk;
+    std::vector<Ref<Transform>> moved;  // the transforms moved since the last step
     uint64_t nextId = 1;
     size_t addsSinceRebuild = 0;
     uint32_t layerMasks[kLayers];
@@ -196,6 +361,7 @@ struct PhysicsWorld::Impl {
     std::vector<Report> reports, enters, stays;
     std::vector<Pair> nextEntered;
 
+    std::vector<const Body*> near;  // scratch for the ground probe
     std::unique_ptr<btCapsuleShape> sweepShape;
     float sweepRadius = -1, sweepHalfHeight = -1;
     std::unique_ptr<btSphereShape> sweepSphere;
@@ -213,6 +379,8 @@ struct PhysicsWorld::Impl {
     void MarkMoved();
     void UpdateShape(Body& body);
     SweepFilter FilterFor(const CharacterController& mover, uint32_t mask) const;
+    bool PlainlyLandsOnAFace(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
+                             float drop, float minNormalY);
     bool Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& from, const Vector3& to,
                const Vector3& reach, const SweepFilter& filter, SweepHit& hit);
 
@@ -250,10 +418,15 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
         }
         body.local = local;
         body.center = collider.center;
-        body.shape = collider.worldShape();
+        const WorldShape shape = collider.worldShape();
+        // A sphere turned about its centre (a spinning coin) keeps its box:
+        // the broadphase and the grid are then left as they are.
+        const bool sameBox = body.placed && SameBox(shape, body.shape);
+        body.shape = shape;
+        if (!sameBox) grid.File(body);
         UpdateShape(body);
         body.object.setWorldTransform(ToBt(body.shape.position, body.shape.rotation));
-        if (body.inWorld) collisionWorld.updateSingleAabb(&body.object);
+        if (body.inWorld && !sameBox) collisionWorld.updateSingleAabb(&body.object);
         body.placed = true;
     }
     if (body.rootsEpoch != rootsEpoch) {
@@ -267,23 +440,27 @@ void PhysicsWorld::Impl::Place(Body& body, unsigned rootsEpoch) {
 
 void PhysicsWorld::Impl::MarkMoved() {
     // A moved transform stands for its whole subtree.
-    for (const auto& ref : WorldLifecycle::TakeMovedTransforms(world)) {
-        const Transform* moved = ref.Get();
-        if (!moved) continue;
+    WorldLifecycle::TakeMovedTransforms(world, moved);
+    for (const auto& ref : moved) {
+        const Transform* transform = ref.Get();
+        if (!transform) continue;
         walk.clear();
-        walk.push_back(&moved->gameObject());
+        walk.push_back(&transform->gameObject());
         while (!walk.empty()) {
             const GameObject* object = walk.back();
             walk.pop_back();
-            for (const auto& component : object->components())
-                if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->body_.get()) {
-                    Body* body = collider->body_.get();
+            for (const auto& component : object->components()) {
+                if (!component->isCollider()) continue;
+                Body* body = static_cast<Collider*>(component.get())->body_.get();
+                if (body) {
                     if (!body->dirty && body->inWorld && !body->moving) dirty.push_back(body);
                     body->dirty = true;
                 }
+            }
             for (const auto& child : object->children()) walk.push_back(child.get());
         }
     }
+    moved.clear();
 }
 
 void PhysicsWorld::Impl::UpdateShape(Body& body) {
@@ -365,6 +542,10 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const Quaternion& rot
     // loose, this one lets the narrowphase skip what the shape cannot reach.
     const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
     callback.swept = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    // Most sweeps pass nothing that could stop them: those end here.
+    const Bounds& swept = callback.swept;
+    if (!grid.Any(swept, [&](const Body& body) { return Stops(filter, body) && physics::MayTouchBox(swept, body.shape); }))
+        return false;
     collisionWorld.convexSweepTest(&shape, ToBt(from, rotation), ToBt(to, rotation), callback);
     if (!callback.best) return false;
     hit.collider = callback.best->collider;
@@ -590,6 +771,7 @@ void PhysicsWorld::Attach(Collider& collider) {
     impl_->Place(*body, rootsEpoch_);
     impl_->collisionWorld.addCollisionObject(&body->object);
     body->inWorld = true;
+    impl_->grid.File(*body);
     // Still colliders come and go without a look at all the others.
     if (body->moving) impl_->movingStale = true;
 }
@@ -599,6 +781,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (!body || !body->inWorld) return;
     impl_->collisionWorld.removeCollisionObject(&body->object);
     body->inWorld = false;
+    impl_->grid.Unfile(*body);
     if (body->moving) impl_->movingStale = true;
 }
 
@@ -651,6 +834,53 @@ bool PhysicsWorld::SweepCapsule(const CharacterController& mover, const WorldSha
     return impl.Sweep(*impl.sweepShape, capsule.rotation, from, to, reach, impl.FilterFor(mover, ~0u), hit);
 }
 
+// A capsule standing upright above the top face of a single box lands on
+// that face, inside its edges, when swept down far enough: that is settled
+// here without the sweep. Anything less plain is left to the sweep.
+bool PhysicsWorld::Impl::PlainlyLandsOnAFace(const CharacterController& mover, const WorldShape& capsule,
+                                             const Vector3& from, float drop, float minNormalY) {
+    constexpr float kUpright = 0.9999f;
+    constexpr float kClear = 0.005f;  // the landing is this far from the sweep's start and end
+    constexpr float kInset = 0.05f;   // and this far inside the face's edges (more than a box's margin)
+    Vector3 axis = capsule.AxisDirection();
+    if (axis.y < 0) axis = -axis;
+    if (!(axis.y >= kUpright) || !(drop > 2 * kClear)) return false;
+    const float r = std::max(capsule.radius, kMinDimension);
+    // The colliders the sweep would look at, found as Sweep finds them.
+    const Vector3 to = from - math::Up() * drop;
+    const Vector3 reach = glm::abs(axis) * capsule.halfHeight + Vector3(r + 0.01f);
+    const Vector3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    const Bounds swept{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    const SweepFilter filter = FilterFor(mover, ~0u);
+    if (!grid.Collect(
+            swept, [&](const Body& body) { return Stops(filter, body) && physics::MayTouchBox(swept, body.shape); },
+            near))
+        return false;
+    if (near.size() != 1 || near[0]->shape.kind != ShapeKind::Box) return false;
+    const WorldShape& box = near[0]->shape;
+    const glm::mat3 axes = glm::mat3_cast(box.rotation);
+    int top = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(axes[i].y) > std::fabs(axes[top].y)) top = i;
+    const Vector3 normal = axes[top] * (axes[top].y < 0 ? -1.0f : 1.0f);
+    if (!(normal.y >= minNormalY + 0.01f)) return false;
+    // The lowest point of the capsule toward the face, and how far down it meets the face's plane.
+    const Vector3 bottom = from - axis * capsule.halfHeight - normal * r;
+    const float fall = (glm::dot(normal, bottom - box.position) - box.halfExtents[top]) / normal.y;
+    if (!(fall > kClear && fall < drop - kClear)) return false;
+    const Vector3 landing = bottom - math::Up() * fall - box.position;
+    for (int j = 0; j < 3; ++j)
+        if (j != top && !(std::fabs(glm::dot(axes[j], landing)) <= box.halfExtents[j] - kInset)) return false;
+    return true;
+}
+
+bool PhysicsWorld::LandsOnWalkable(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
+                                   float drop, float minNormalY) {
+    if (impl_->PlainlyLandsOnAFace(mover, capsule, from, drop, minNormalY)) return true;
+    SweepHit hit;
+    return SweepCapsule(mover, capsule, from, from - math::Up() * drop, hit) && hit.normal.y >= minNormalY;
+}
+
 bool PhysicsWorld::SweepSphere(const CharacterController& mover, float radius, const Vector3& from, const Vector3& to,
                                uint32_t layerMask, SweepHit& hit) {
     Impl& impl = *impl_;
@@ -667,6 +897,10 @@ bool PhysicsWorld::DeepestOverlap(const CharacterController& mover, const Vector
                                   uint32_t layerMask, SphereOverlap& overlap) {
     Impl& impl = *impl_;
     const SweepFilter filter = impl.FilterFor(mover, layerMask);
+    overlap = {};
+    const Bounds box{centre, Vector3(radius)};
+    if (!impl.grid.Any(box, [&](const Body& body) { return Stops(filter, body) && NearlyMeet(box, body.shape.bounds()); }))
+        return false;
     impl.found.clear();
     CollectInBox collect;
     collect.out = &impl.found;

@@ -77,6 +77,11 @@ public:
     // outside its hierarchy block, and surfaces it moves along or away from do not.
     bool SweepCapsule(const CharacterController& mover, const WorldShape& capsule, const Vector3& from,
                       const Vector3& to, SweepHit& hit);
+    // Whether the mover's capsule, swept down by `drop` from `from` as
+    // SweepCapsule sweeps it, lands on a surface whose normal has at least
+    // `minNormalY` upwards.
+    bool LandsOnWalkable(const CharacterController& mover, const WorldShape& capsule, const Vector3& from, float drop,
+                         float minNormalY);
     // Sweeps a sphere for the mover in the same way, stopped only by colliders
     // whose layer is in `layerMask` (bit n for layer n).
     bool SweepSphere(const CharacterController& mover, float radius, const Vector3& from, const Vector3& to,

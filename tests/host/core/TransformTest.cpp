@@ -1,4 +1,7 @@
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
 
 #include "host/core/GameObject.h"
 #include "host/core/Random.h"
@@ -65,6 +68,77 @@ TEST_F(TransformTest, SetParentKeepsOrResetsWorldPlacement) {
     b.transform().SetParent(nullptr, false);
     ExpectNear(b.transform().position(), {-4, 2, 3});  // local values kept
     EXPECT_EQ(b.parent(), nullptr);
+}
+
+// The world values worked out afresh from the local ones, the way the
+// transform first works them out before it keeps them.
+glm::mat4 FreshMatrix(const Transform& t) {
+    const glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                        glm::scale(glm::mat4(1), t.localScale());
+    return t.parent() ? FreshMatrix(*t.parent()) * m : m;
+}
+Quaternion FreshRotation(const Transform& t) {
+    return t.parent() ? glm::normalize(FreshRotation(*t.parent()) * t.localRotation()) : t.localRotation();
+}
+Vector3 FreshScale(const Transform& t) { return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale(); }
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    auto& top = Make("Top");
+    auto& middle = Make("Middle", &top);
+    auto& leaf = Make("Leaf", &middle);
+    auto& elsewhere = Make("Elsewhere");
+    top.transform().SetPosition({1, 2, 3});
+    middle.transform().SetLocalEulerAngles({0, 30, 0});
+    leaf.transform().SetLocalPosition({0, 0, 2});
+    elsewhere.transform().SetPosition({-5, 1, 0});
+    elsewhere.transform().SetLocalScale({3, 3, 3});
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"top moves", [&] { top.transform().SetLocalPosition({4, 0, -1}); }},
+        {"top turns", [&] { top.transform().SetLocalRotation(math::Euler(10, 20, 30)); }},
+        {"top turns in place", [&] { top.transform().Rotate({0, 45, 0}); }},
+        {"top grows", [&] { top.transform().SetLocalScale({2, 1, 2}); }},
+        {"middle takes a world position", [&] { middle.transform().SetPosition({0, 7, 0}); }},
+        {"middle takes a world rotation", [&] { middle.transform().SetRotation(math::Euler(0, 90, 0)); }},
+        {"middle copies a placement", [&] { middle.transform().CopyPlacementFrom(elsewhere.transform()); }},
+        {"middle changes parent keeping its place", [&] { middle.transform().SetParent(&elsewhere.transform()); }},
+        {"middle changes parent keeping its locals",
+         [&] { middle.transform().SetParent(&top.transform(), false); }},
+        {"middle goes to the root", [&] { middle.transform().SetParent(nullptr, false); }},
+        {"middle comes back", [&] { middle.transform().SetParent(&top.transform(), false); }},
+        {"leaf moves itself", [&] { leaf.transform().Translate({1, 0, 0}); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        // Read everything first, so each value is kept before the change.
+        (void)leaf.transform().worldToLocalMatrix();
+        (void)leaf.transform().rotation();
+        (void)leaf.transform().lossyScale();
+        c.apply();
+        const Transform& t = leaf.transform();
+        EXPECT_EQ(t.localToWorldMatrix(), FreshMatrix(t));
+        EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(FreshMatrix(t)));
+        EXPECT_EQ(t.rotation(), FreshRotation(t));
+        EXPECT_EQ(t.lossyScale(), FreshScale(t));
+        EXPECT_EQ(t.position(), Vector3(FreshMatrix(*t.parent()) * glm::vec4(t.localPosition(), 1)));
+    }
+}
+
+TEST_F(TransformTest, ACopiedTreeStandsUnderItsNewParent) {
+    auto& original = Make("Original");
+    auto& originalChild = Make("Child", &original);
+    original.transform().SetPosition({1, 0, 0});
+    originalChild.transform().SetLocalPosition({0, 1, 0});
+    ExpectNear(originalChild.transform().position(), {1, 1, 0});
+    auto& holder = Make("Holder");
+    holder.transform().SetPosition({0, 0, 10});
+    GameObject& copy = GameObject::Instantiate(original, &holder);
+    ASSERT_EQ(copy.childCount(), 1);
+    EXPECT_EQ(copy.GetChild(0)->transform().localToWorldMatrix(), FreshMatrix(copy.GetChild(0)->transform()));
+    EXPECT_EQ(originalChild.transform().localToWorldMatrix(), FreshMatrix(originalChild.transform()));
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "support/CaseName.h"
 
@@ -70,6 +72,57 @@ TEST_F(PhysicsFixture, TheDeepestOverlapWinsAndAClearSphereHasNone) {
     EXPECT_EQ(overlap.collider, &end);
     EXPECT_NEAR(overlap.depth, 0.4f, 1e-4f);
     EXPECT_FALSE(physics->DeepestOverlap(mover, {1.4f, 1, 3.4f}, 1, kWalls, overlap));
+}
+
+// The sphere queries skip what lies far from them: a wall must be found
+// wherever it has gone since it was first placed, however big it is.
+TEST_F(PhysicsFixture, SphereQueriesFindAWallWhereverItHasGone) {
+    const struct {
+        const char* change;
+        Vector3 wallAt;  // the middle of the wall's face toward the sweep
+        std::function<void(BoxCollider& wall, GameObject& holder)> apply;
+    } cases[] = {
+        {"left as it was", {0, 1, 4.5f}, [](BoxCollider&, GameObject&) {}},
+        {"moved far along the track", {0, 1, 304.5f},
+         [](BoxCollider& wall, GameObject&) { wall.transform().SetPosition({0, 1, 305}); }},
+        {"moved a long way off", {0, 1, 20004.5f},
+         [](BoxCollider& wall, GameObject&) { wall.transform().SetPosition({0, 1, 20005}); }},
+        {"moved far sideways by its parent", {-60, 1, 4.5f},
+         [](BoxCollider&, GameObject& holder) { holder.transform().SetPosition({-60, 0, 0}); }},
+        {"grown wider than the whole track", {0, 1, 4.5f},
+         [](BoxCollider& wall, GameObject&) { wall.SetSize({8000, 4, 1}); }},
+        {"switched off and on again", {0, 1, 4.5f},
+         [](BoxCollider& wall, GameObject&) {
+             wall.SetEnabled(false);
+             wall.SetEnabled(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        FreshWorld();
+        auto& mover = Racer("Racer", {0, 0, -50});
+        GameObject& holder = Make("Holder");
+        auto& wall = Box("Wall", {0, 1, 5}, {10, 4, 1}, false, &holder);
+        wall.layer = kWallLayer;
+        Steps();
+        c.apply(wall, holder);
+        Steps();
+
+        const Vector3 before = c.wallAt - Vector3(0, 0, 3.5f);
+        SweepHit hit;
+        ASSERT_TRUE(physics->SweepSphere(mover, 1, before, before + Vector3(0, 0, 10), kWalls, hit));
+        EXPECT_EQ(hit.collider, &wall);
+        EXPECT_NEAR(hit.fraction, 0.25f, 0.01f);
+        SphereOverlap overlap;
+        ASSERT_TRUE(physics->DeepestOverlap(mover, c.wallAt - Vector3(0, 0, 0.5f), 1, kWalls, overlap));
+        EXPECT_EQ(overlap.collider, &wall);
+        EXPECT_NEAR(overlap.depth, 0.5f, 1e-4f);
+        // Where it stood before it went, nothing stops a sphere.
+        if (c.wallAt != Vector3(0, 1, 4.5f)) {
+            EXPECT_FALSE(physics->SweepSphere(mover, 1, {0, 1, 1}, {0, 1, 11}, kWalls, hit));
+            EXPECT_FALSE(physics->DeepestOverlap(mover, {0, 1, 4}, 1, kWalls, overlap));
+        }
+    }
 }
 
 }  // namespace
