@@ -70,8 +70,7 @@ bool BuildPrograms(Programs& p) {
     p.sky.id = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     p.sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
     p.label.id = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
-    p.ui.id = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
-    if (!p.sky.id || !p.sprite.id || !p.label.id || !p.ui.id) return false;
+    if (!p.sky.id || !p.sprite.id || !p.label.id) return false;
     const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     p.sky.inverseViewProjection = at(p.sky.id, "uInverseViewProjection");
     p.sky.cameraPosition = at(p.sky.id, "uCameraPosition");
@@ -87,15 +86,19 @@ bool BuildPrograms(Programs& p) {
     p.label.viewProjection = at(p.label.id, "uViewProjection");
     p.label.texture = at(p.label.id, "uTexture");
     p.label.outline = at(p.label.id, "uOutline");
-    const GLuint ui = p.ui.id;
-    p.ui.screen = at(ui, "uScreen");
-    p.ui.texture = at(ui, "uTexture");
-    p.ui.color = at(ui, "uColor");
-    p.ui.shape = at(ui, "uShape");
-    p.ui.size = at(ui, "uSize");
-    p.ui.radius = at(ui, "uRadius");
-    p.ui.fill = at(ui, "uFill");
-    p.ui.outline = at(ui, "uOutline");
+    for (int index = 0; index < 2 * kUiShapes; ++index) {
+        UiProgram& ui = p.ui[index];
+        const std::string fragment = shaders::UiSource(index % kUiShapes, index >= kUiShapes);
+        ui.id = BuildProgram("interface", shaders::kUiVertex, fragment.c_str());
+        if (!ui.id) return false;
+        ui.screen = at(ui.id, "uScreen");
+        ui.texture = at(ui.id, "uTexture");
+        ui.color = at(ui.id, "uColor");
+        ui.size = at(ui.id, "uSize");
+        ui.radius = at(ui.id, "uRadius");
+        ui.fill = at(ui.id, "uFill");
+        ui.outline = at(ui.id, "uOutline");
+    }
     return true;
 }
 
@@ -418,8 +421,10 @@ void Renderer::Impl::Release() {
     ReleaseThumbnails(s.thumbnails);
     for (const LitProgram& lit : s.programs.lit)
         if (lit.id) glDeleteProgram(lit.id);
-    for (GLuint program : {s.programs.sky.id, s.programs.sprite.id, s.programs.label.id, s.programs.ui.id})
+    for (GLuint program : {s.programs.sky.id, s.programs.sprite.id, s.programs.label.id})
         if (program) glDeleteProgram(program);
+    for (const UiProgram& ui : s.programs.ui)
+        if (ui.id) glDeleteProgram(ui.id);
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (GLuint texture : s.surfaces)
         if (texture) glDeleteTextures(1, &texture);

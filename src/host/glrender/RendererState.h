@@ -125,15 +125,18 @@ struct LabelProgram {
 };
 struct UiProgram {
     GLuint id = 0;
-    GLint screen, texture, color, shape, size, radius, fill, outline;
+    GLint screen, texture, color, size, radius, fill, outline;
 };
+// The interface's programs: one a shape, each with and without the radial fill.
+constexpr int kUiShapes = 5;
+constexpr int UiProgramIndex(int shape, bool radial) { return shape + (radial ? kUiShapes : 0); }
 
 struct Programs {
     std::array<LitProgram, 2 * kLitVariants> lit;
     SkyProgram sky;
     SpriteProgram sprite;
     LabelProgram label;
-    UiProgram ui;
+    std::array<UiProgram, 2 * kUiShapes> ui;
 };
 
 // Fine meshes by shape first, then the coarse ones.

@@ -23,6 +23,8 @@ extern const char* const kLabelFragment;
 // The interface: pixel rectangles with rounded corners, circles, fills and
 // text, optionally outlined.
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+// The interface's fragment stage for one shape (0 rectangle, 1 rounded, 2
+// circle, 3 text, 4 picture), with the radial fill or not.
+std::string UiSource(int shape, bool radial);
 
 }  // namespace snowroll::gl::shaders
