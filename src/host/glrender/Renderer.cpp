@@ -149,6 +149,38 @@ bool InFrustum(const FrameView& frame, const Vector3& lo, const Vector3& hi) {
     return true;
 }
 
+// The rows of the screen, bottom up, where the sky is not its plain horizon
+// colour: above the line where the gradient starts (the fragment stage's
+// `direction.y * 1.4 + 0.08 > 0`) or in the sun's glow. Sampled every few
+// pixels with some slack; false when there is no such row.
+bool SkyRows(const FrameView& f, Vector3 sun, float sunBrightness, int& first, int& last) {
+    constexpr int kStep = 4, kColumns = 17;
+    // Below this a glow adds less than half a colour step.
+    const float glow = std::pow(0.5f / 255 / (0.35f * std::max(sunBrightness, 1e-3f)), 1 / 48.0f) - 0.02f;
+    const glm::mat4 inverse = glm::inverse(f.viewProjection);
+    first = f.height;
+    last = -1;
+    for (int row = 0; row < f.height + kStep; row += kStep) {
+        const int y = std::min(row, f.height - 1);
+        const float ndcY = (static_cast<float>(y) + 0.5f) / static_cast<float>(f.height) * 2 - 1;
+        bool needed = false;
+        for (int column = 0; column < kColumns && !needed; ++column) {
+            const float ndcX = static_cast<float>(column) / (kColumns - 1) * 2 - 1;
+            const Vector4 far = inverse * Vector4(ndcX, ndcY, 1, 1);
+            const Vector3 direction = glm::normalize(Vector3(far) / far.w - f.cameraPosition);
+            needed = direction.y * 1.4f + 0.08f > -0.02f || glm::dot(direction, -sun) > glow;
+        }
+        if (needed) {
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    }
+    if (last < 0) return false;
+    first = std::max(first - 2 * kStep, 0);
+    last = std::min(last + 2 * kStep, f.height - 1);
+    return true;
+}
+
 constexpr float kShadowFadeHeight = 4;  // metres above the ground where a shadow is gone
 
 glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
@@ -468,8 +500,18 @@ void Renderer::Impl::SetFrameUniforms() {
     glUniform1i(p.label.texture, 0);
 }
 
+// The screen was cleared to the horizon colour, which is all the sky shows below
+// its gradient, so the sky is drawn only over the rows above that (and the
+// sun's): each pixel it covers costs a software rasteriser a depth test even
+// where the scene hides it.
 void Renderer::Impl::DrawSky() {
     const RenderSettings& look = RenderSettings::Get();
+    const Vector3 sun = glm::normalize(look.sunDirection);
+    const float sunBrightness = std::max({look.sunColor.r, look.sunColor.g, look.sunColor.b});
+    int first = 0, last = 0;
+    if (!SkyRows(state.frame, sun, sunBrightness, first, last)) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, first, state.frame.width, last - first + 1);
     const SkyProgram& sky = state.programs.sky;
     glUseProgram(sky.id);
     const glm::mat4 inverse = glm::inverse(state.frame.viewProjection);
@@ -477,7 +519,7 @@ void Renderer::Impl::DrawSky() {
     glUniform3fv(sky.cameraPosition, 1, glm::value_ptr(state.frame.cameraPosition));
     glUniform3fv(sky.top, 1, glm::value_ptr(Rgb(look.skybox.color)));
     glUniform3fv(sky.horizon, 1, glm::value_ptr(Rgb(look.skybox.emissionColor)));
-    glUniform3fv(sky.sunDirection, 1, glm::value_ptr(glm::normalize(look.sunDirection)));
+    glUniform3fv(sky.sunDirection, 1, glm::value_ptr(sun));
     glUniform3fv(sky.sunColor, 1, glm::value_ptr(Rgb(look.sunColor)));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -485,6 +527,7 @@ void Renderer::Impl::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // Soft dark spots on the ground under racers and balls, fading as they rise.
@@ -552,7 +595,8 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     // 2. The passes.
     glViewport(0, 0, widthPixels, heightPixels);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    const Color& horizon = RenderSettings::Get().skybox.emissionColor;
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
