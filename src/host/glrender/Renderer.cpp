@@ -68,9 +68,18 @@ bool BuildPrograms(Programs& p) {
         lit.surface = at("uSurface");
     }
     p.sky.id = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    p.sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+    for (const bool spot : {true, false}) {
+        SpriteProgram& sprite = p.sprite[spot ? 0 : 1];
+        const std::string fragment = shaders::SpriteSource(spot);
+        sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, fragment.c_str());
+        if (!sprite.id) return false;
+        sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
+        sprite.cameraPosition = glGetUniformLocation(sprite.id, "uCameraPosition");
+        sprite.fogColor = glGetUniformLocation(sprite.id, "uFogColor");
+        sprite.fog = glGetUniformLocation(sprite.id, "uFog");
+    }
     p.label.id = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
-    if (!p.sky.id || !p.sprite.id || !p.label.id) return false;
+    if (!p.sky.id || !p.label.id) return false;
     const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     p.sky.inverseViewProjection = at(p.sky.id, "uInverseViewProjection");
     p.sky.cameraPosition = at(p.sky.id, "uCameraPosition");
@@ -78,11 +87,6 @@ bool BuildPrograms(Programs& p) {
     p.sky.horizon = at(p.sky.id, "uHorizon");
     p.sky.sunDirection = at(p.sky.id, "uSunDirection");
     p.sky.sunColor = at(p.sky.id, "uSunColor");
-    p.sprite.viewProjection = at(p.sprite.id, "uViewProjection");
-    p.sprite.cameraPosition = at(p.sprite.id, "uCameraPosition");
-    p.sprite.fogColor = at(p.sprite.id, "uFogColor");
-    p.sprite.fog = at(p.sprite.id, "uFog");
-    p.sprite.texture = at(p.sprite.id, "uTexture");
     p.label.viewProjection = at(p.label.id, "uViewProjection");
     p.label.texture = at(p.label.id, "uTexture");
     p.label.outline = at(p.label.id, "uOutline");
@@ -332,11 +336,11 @@ void FlushSprites(RendererState& state, GLuint texture) {
     state.sprites.clear();
 }
 
-void DrawSprites(RendererState& state, GLuint texture, bool additive) {
+void DrawSprites(RendererState& state, SpriteLook look, bool additive) {
     if (state.sprites.empty()) return;
-    glUseProgram(state.programs.sprite.id);
+    glUseProgram(state.programs.sprite[static_cast<size_t>(look)].id);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    FlushSprites(state, texture);
+    FlushSprites(state, state.white);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -412,7 +416,6 @@ bool Renderer::Impl::Init() {
         }
     for (size_t i = 0; i < s.surfaces.size(); ++i)
         s.surfaces[i] = MakeTexture(64, 64, BuildSurface(static_cast<Surface>(i), 64), true);
-    s.softSpot = MakeTexture(64, 64, BuildSoftSpot(64), false);
     s.white = MakeTexture(1, 1, {255, 255, 255, 255}, false);
 
     const float corners[] = {-1, -1, 3, -1, -1, 3};
@@ -453,14 +456,14 @@ void Renderer::Impl::Release() {
     ReleaseThumbnails(s.thumbnails);
     for (const LitProgram& lit : s.programs.lit)
         if (lit.id) glDeleteProgram(lit.id);
-    for (GLuint program : {s.programs.sky.id, s.programs.sprite.id, s.programs.label.id})
+    for (GLuint program : {s.programs.sky.id, s.programs.sprite[0].id, s.programs.sprite[1].id, s.programs.label.id})
         if (program) glDeleteProgram(program);
     for (const UiProgram& ui : s.programs.ui)
         if (ui.id) glDeleteProgram(ui.id);
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (GLuint texture : s.surfaces)
         if (texture) glDeleteTextures(1, &texture);
-    for (GLuint texture : {s.softSpot, s.white})
+    for (GLuint texture : {s.white})
         if (texture) glDeleteTextures(1, &texture);
     for (GLuint buffer : {s.skyVbo, s.spriteVbo, s.uiVbo, s.instanceVbo})
         if (buffer) glDeleteBuffers(1, &buffer);
@@ -489,12 +492,13 @@ void Renderer::Impl::SetFrameUniforms() {
         glUniform3fv(lit.ambient, 1, glm::value_ptr(Rgb(look.ambientLight)));
         glUniform1i(lit.surface, 0);
     }
-    glUseProgram(p.sprite.id);
-    glUniformMatrix4fv(p.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-    glUniform3fv(p.sprite.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
-    glUniform3fv(p.sprite.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform2fv(p.sprite.fog, 1, glm::value_ptr(fog));
-    glUniform1i(p.sprite.texture, 0);
+    for (const SpriteProgram& sprite : p.sprite) {
+        glUseProgram(sprite.id);
+        glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(sprite.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(sprite.fogColor, 1, glm::value_ptr(fogColor));
+        glUniform2fv(sprite.fog, 1, glm::value_ptr(fog));
+    }
     glUseProgram(p.label.id);
     glUniformMatrix4fv(p.label.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
     glUniform1i(p.label.texture, 0);
@@ -545,7 +549,7 @@ void Renderer::Impl::DrawShadows() {
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    DrawSprites(state, state.softSpot);
+    DrawSprites(state, SpriteLook::Spot);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -229,19 +229,29 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 300 es
+// SPOT: a round spot, opaque at the middle and fading smoothly to clear at
+// the rim, worked out from the place in the quad: cheaper for a software
+// rasteriser than reading a picture of it. Else the vertex colour alone.
+const char* const kSpriteFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
-uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
-    vec4 color = texture(uTexture, vUv) * vColor;
+    vec4 color = vColor;
+#ifdef SPOT
+    float a = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    color.a *= a * a * (3.0 - 2.0 * a);
+#endif
     outColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
 }
 )";
+
+std::string SpriteSource(bool spot) {
+    return std::string("#version 300 es\n") + (spot ? "#define SPOT\n" : "") + kSpriteFragmentBody;
+}
 
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
