@@ -43,10 +43,12 @@ class CanvasPainter {
 public:
     // `pictures`: the sprites drawn from textures (the characters' thumbnails).
     CanvasPainter(RendererState& state, std::unordered_map<std::string, GLuint> pictures)
-        : state_(state), ui_(state.programs.ui), pictures_(std::move(pictures)) {
-        glUseProgram(ui_.id);
-        glUniform2f(ui_.screen, static_cast<float>(state.frame.width), static_cast<float>(state.frame.height));
-        glUniform1i(ui_.texture, 0);
+        : state_(state), pictures_(std::move(pictures)) {
+        for (const UiProgram& ui : state.programs.ui) {
+            glUseProgram(ui.id);
+            glUniform2f(ui.screen, static_cast<float>(state.frame.width), static_cast<float>(state.frame.height));
+            glUniform1i(ui.texture, 0);
+        }
         glBindVertexArray(state.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, state.uiVbo);
         glActiveTexture(GL_TEXTURE0);
@@ -97,11 +99,11 @@ private:
                 vertex.position.y = cy + dx * sn + dy * cs;
             }
         }
-        glUniform4f(ui_.color, c.r, c.g, c.b, c.a);
-        glUniform1i(ui_.shape, static_cast<int>(shape));
-        glUniform2f(ui_.size, r.width, r.height);
-        glUniform1f(ui_.radius, radius);
-        glUniform2f(ui_.fill, static_cast<float>(fillMethod), fillAmount);
+        const UiProgram& ui = Use(shape, fillMethod == 3);
+        glUniform4f(ui.color, c.r, c.g, c.b, c.a);
+        glUniform2f(ui.size, r.width, r.height);
+        glUniform1f(ui.radius, radius);
+        glUniform2f(ui.fill, static_cast<float>(fillMethod), fillAmount);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -115,10 +117,10 @@ private:
                                {{r.x, r.y}, {0, 1}},
                                {{r.x + r.width, r.y + r.height}, {1, 0}},
                                {{r.x, r.y + r.height}, {0, 0}}};
-        glUniform4f(ui_.color, c.r, c.g, c.b, c.a);
-        glUniform4f(ui_.outline, outline.r, outline.g, outline.b, outline.a);
-        glUniform1i(ui_.shape, static_cast<int>(Shape::Text));
-        glUniform2f(ui_.fill, 0, 1);
+        const UiProgram& ui = Use(Shape::Text, false);
+        glUniform4f(ui.color, c.r, c.g, c.b, c.a);
+        glUniform4f(ui.outline, outline.r, outline.g, outline.b, outline.a);
+        glUniform2f(ui.fill, 0, 1);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -155,8 +157,18 @@ private:
         Quad({x, r.y + (r.height - h) / 2, std::max(2.0f, h * 0.08f), h}, c, Shape::Rectangle, 0, 0, 1, state_.white);
     }
 
+    // The shape's program, switched to only when it changes.
+    const UiProgram& Use(Shape shape, bool radial) {
+        const int index = UiProgramIndex(static_cast<int>(shape), radial);
+        if (index != current_) {
+            current_ = index;
+            glUseProgram(state_.programs.ui[static_cast<size_t>(index)].id);
+        }
+        return state_.programs.ui[static_cast<size_t>(index)];
+    }
+
     RendererState& state_;
-    const UiProgram& ui_;
+    int current_ = -1;
     std::unordered_map<std::string, GLuint> pictures_;
 };
 

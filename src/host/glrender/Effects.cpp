@@ -163,15 +163,15 @@ void DrawEffects(RendererState& state, const World&) {
             UpdateTrail(state, s);
             AddTrailRibbon(state, s);
         }
-    DrawSprites(state, state.softSpot);
+    DrawSprites(state, SpriteLook::Spot);
     for (auto& [key, s] : state.particles)
         if (s.owner.Get() && s.lastSeenFrame == state.frameNumber) UpdateParticles(state, s);
     for (auto& [key, s] : state.particles)
         if (s.owner.Get() && s.owner->look == ParticleLook::Snow) AddParticleQuads(state, s);
-    DrawSprites(state, state.softSpot);
+    DrawSprites(state, SpriteLook::Spot);
     for (auto& [key, s] : state.particles)
         if (s.owner.Get() && s.owner->look == ParticleLook::Confetti) AddParticleQuads(state, s);
-    DrawSprites(state, state.white);
+    DrawSprites(state, SpriteLook::Plain);
 }
 
 void DrawLabels(RendererState& state) {

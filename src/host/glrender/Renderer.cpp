@@ -68,10 +68,18 @@ bool BuildPrograms(Programs& p) {
         lit.surface = at("uSurface");
     }
     p.sky.id = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    p.sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+    for (const bool spot : {true, false}) {
+        SpriteProgram& sprite = p.sprite[spot ? 0 : 1];
+        const std::string fragment = shaders::SpriteSource(spot);
+        sprite.id = BuildProgram("sprite", shaders::kSpriteVertex, fragment.c_str());
+        if (!sprite.id) return false;
+        sprite.viewProjection = glGetUniformLocation(sprite.id, "uViewProjection");
+        sprite.cameraPosition = glGetUniformLocation(sprite.id, "uCameraPosition");
+        sprite.fogColor = glGetUniformLocation(sprite.id, "uFogColor");
+        sprite.fog = glGetUniformLocation(sprite.id, "uFog");
+    }
     p.label.id = BuildProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
-    p.ui.id = BuildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
-    if (!p.sky.id || !p.sprite.id || !p.label.id || !p.ui.id) return false;
+    if (!p.sky.id || !p.label.id) return false;
     const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     p.sky.inverseViewProjection = at(p.sky.id, "uInverseViewProjection");
     p.sky.cameraPosition = at(p.sky.id, "uCameraPosition");
@@ -79,23 +87,22 @@ bool BuildPrograms(Programs& p) {
     p.sky.horizon = at(p.sky.id, "uHorizon");
     p.sky.sunDirection = at(p.sky.id, "uSunDirection");
     p.sky.sunColor = at(p.sky.id, "uSunColor");
-    p.sprite.viewProjection = at(p.sprite.id, "uViewProjection");
-    p.sprite.cameraPosition = at(p.sprite.id, "uCameraPosition");
-    p.sprite.fogColor = at(p.sprite.id, "uFogColor");
-    p.sprite.fog = at(p.sprite.id, "uFog");
-    p.sprite.texture = at(p.sprite.id, "uTexture");
     p.label.viewProjection = at(p.label.id, "uViewProjection");
     p.label.texture = at(p.label.id, "uTexture");
     p.label.outline = at(p.label.id, "uOutline");
-    const GLuint ui = p.ui.id;
-    p.ui.screen = at(ui, "uScreen");
-    p.ui.texture = at(ui, "uTexture");
-    p.ui.color = at(ui, "uColor");
-    p.ui.shape = at(ui, "uShape");
-    p.ui.size = at(ui, "uSize");
-    p.ui.radius = at(ui, "uRadius");
-    p.ui.fill = at(ui, "uFill");
-    p.ui.outline = at(ui, "uOutline");
+    for (int index = 0; index < 2 * kUiShapes; ++index) {
+        UiProgram& ui = p.ui[index];
+        const std::string fragment = shaders::UiSource(index % kUiShapes, index >= kUiShapes);
+        ui.id = BuildProgram("interface", shaders::kUiVertex, fragment.c_str());
+        if (!ui.id) return false;
+        ui.screen = at(ui.id, "uScreen");
+        ui.texture = at(ui.id, "uTexture");
+        ui.color = at(ui.id, "uColor");
+        ui.size = at(ui.id, "uSize");
+        ui.radius = at(ui.id, "uRadius");
+        ui.fill = at(ui.id, "uFill");
+        ui.outline = at(ui.id, "uOutline");
+    }
     return true;
 }
 
@@ -143,6 +150,38 @@ bool InFrustum(const FrameView& frame, const Vector3& lo, const Vector3& hi) {
         const float reach = glm::dot(glm::abs(Vector3(plane)), extent);
         if (glm::dot(Vector3(plane), center) + plane.w < -reach) return false;
     }
+    return true;
+}
+
+// The rows of the screen, bottom up, where the sky is not its plain horizon
+// colour: above the line where the gradient starts (the fragment stage's
+// `direction.y * 1.4 + 0.08 > 0`) or in the sun's glow. Sampled every few
+// pixels with some slack; false when there is no such row.
+bool SkyRows(const FrameView& f, Vector3 sun, float sunBrightness, int& first, int& last) {
+    constexpr int kStep = 4, kColumns = 17;
+    // Below this a glow adds less than half a colour step.
+    const float glow = std::pow(0.5f / 255 / (0.35f * std::max(sunBrightness, 1e-3f)), 1 / 48.0f) - 0.02f;
+    const glm::mat4 inverse = glm::inverse(f.viewProjection);
+    first = f.height;
+    last = -1;
+    for (int row = 0; row < f.height + kStep; row += kStep) {
+        const int y = std::min(row, f.height - 1);
+        const float ndcY = (static_cast<float>(y) + 0.5f) / static_cast<float>(f.height) * 2 - 1;
+        bool needed = false;
+        for (int column = 0; column < kColumns && !needed; ++column) {
+            const float ndcX = static_cast<float>(column) / (kColumns - 1) * 2 - 1;
+            const Vector4 far = inverse * Vector4(ndcX, ndcY, 1, 1);
+            const Vector3 direction = glm::normalize(Vector3(far) / far.w - f.cameraPosition);
+            needed = direction.y * 1.4f + 0.08f > -0.02f || glm::dot(direction, -sun) > glow;
+        }
+        if (needed) {
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    }
+    if (last < 0) return false;
+    first = std::max(first - 2 * kStep, 0);
+    last = std::min(last + 2 * kStep, f.height - 1);
     return true;
 }
 
@@ -297,11 +336,11 @@ void FlushSprites(RendererState& state, GLuint texture) {
     state.sprites.clear();
 }
 
-void DrawSprites(RendererState& state, GLuint texture, bool additive) {
+void DrawSprites(RendererState& state, SpriteLook look, bool additive) {
     if (state.sprites.empty()) return;
-    glUseProgram(state.programs.sprite.id);
+    glUseProgram(state.programs.sprite[static_cast<size_t>(look)].id);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    FlushSprites(state, texture);
+    FlushSprites(state, state.white);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -377,7 +416,6 @@ bool Renderer::Impl::Init() {
         }
     for (size_t i = 0; i < s.surfaces.size(); ++i)
         s.surfaces[i] = MakeTexture(64, 64, BuildSurface(static_cast<Surface>(i), 64), true);
-    s.softSpot = MakeTexture(64, 64, BuildSoftSpot(64), false);
     s.white = MakeTexture(1, 1, {255, 255, 255, 255}, false);
 
     const float corners[] = {-1, -1, 3, -1, -1, 3};
@@ -418,12 +456,14 @@ void Renderer::Impl::Release() {
     ReleaseThumbnails(s.thumbnails);
     for (const LitProgram& lit : s.programs.lit)
         if (lit.id) glDeleteProgram(lit.id);
-    for (GLuint program : {s.programs.sky.id, s.programs.sprite.id, s.programs.label.id, s.programs.ui.id})
+    for (GLuint program : {s.programs.sky.id, s.programs.sprite[0].id, s.programs.sprite[1].id, s.programs.label.id})
         if (program) glDeleteProgram(program);
+    for (const UiProgram& ui : s.programs.ui)
+        if (ui.id) glDeleteProgram(ui.id);
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (GLuint texture : s.surfaces)
         if (texture) glDeleteTextures(1, &texture);
-    for (GLuint texture : {s.softSpot, s.white})
+    for (GLuint texture : {s.white})
         if (texture) glDeleteTextures(1, &texture);
     for (GLuint buffer : {s.skyVbo, s.spriteVbo, s.uiVbo, s.instanceVbo})
         if (buffer) glDeleteBuffers(1, &buffer);
@@ -452,19 +492,30 @@ void Renderer::Impl::SetFrameUniforms() {
         glUniform3fv(lit.ambient, 1, glm::value_ptr(Rgb(look.ambientLight)));
         glUniform1i(lit.surface, 0);
     }
-    glUseProgram(p.sprite.id);
-    glUniformMatrix4fv(p.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-    glUniform3fv(p.sprite.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
-    glUniform3fv(p.sprite.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform2fv(p.sprite.fog, 1, glm::value_ptr(fog));
-    glUniform1i(p.sprite.texture, 0);
+    for (const SpriteProgram& sprite : p.sprite) {
+        glUseProgram(sprite.id);
+        glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(sprite.cameraPosition, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(sprite.fogColor, 1, glm::value_ptr(fogColor));
+        glUniform2fv(sprite.fog, 1, glm::value_ptr(fog));
+    }
     glUseProgram(p.label.id);
     glUniformMatrix4fv(p.label.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
     glUniform1i(p.label.texture, 0);
 }
 
+// The screen was cleared to the horizon colour, which is all the sky shows below
+// its gradient, so the sky is drawn only over the rows above that (and the
+// sun's): each pixel it covers costs a software rasteriser a depth test even
+// where the scene hides it.
 void Renderer::Impl::DrawSky() {
     const RenderSettings& look = RenderSettings::Get();
+    const Vector3 sun = glm::normalize(look.sunDirection);
+    const float sunBrightness = std::max({look.sunColor.r, look.sunColor.g, look.sunColor.b});
+    int first = 0, last = 0;
+    if (!SkyRows(state.frame, sun, sunBrightness, first, last)) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, first, state.frame.width, last - first + 1);
     const SkyProgram& sky = state.programs.sky;
     glUseProgram(sky.id);
     const glm::mat4 inverse = glm::inverse(state.frame.viewProjection);
@@ -472,7 +523,7 @@ void Renderer::Impl::DrawSky() {
     glUniform3fv(sky.cameraPosition, 1, glm::value_ptr(state.frame.cameraPosition));
     glUniform3fv(sky.top, 1, glm::value_ptr(Rgb(look.skybox.color)));
     glUniform3fv(sky.horizon, 1, glm::value_ptr(Rgb(look.skybox.emissionColor)));
-    glUniform3fv(sky.sunDirection, 1, glm::value_ptr(glm::normalize(look.sunDirection)));
+    glUniform3fv(sky.sunDirection, 1, glm::value_ptr(sun));
     glUniform3fv(sky.sunColor, 1, glm::value_ptr(Rgb(look.sunColor)));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -480,6 +531,7 @@ void Renderer::Impl::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // Soft dark spots on the ground under racers and balls, fading as they rise.
@@ -497,7 +549,7 @@ void Renderer::Impl::DrawShadows() {
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    DrawSprites(state, state.softSpot);
+    DrawSprites(state, SpriteLook::Spot);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -547,7 +599,8 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     // 2. The passes.
     glViewport(0, 0, widthPixels, heightPixels);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    const Color& horizon = RenderSettings::Get().skybox.emissionColor;
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

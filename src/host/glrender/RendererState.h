@@ -117,23 +117,28 @@ struct SkyProgram {
 };
 struct SpriteProgram {
     GLuint id = 0;
-    GLint viewProjection, cameraPosition, fogColor, fog, texture;
+    GLint viewProjection, cameraPosition, fogColor, fog;
 };
+// How sprites look: soft round spots (shadows, trails, snow puffs), or flat colour (confetti).
+enum class SpriteLook { Spot = 0, Plain = 1 };
 struct LabelProgram {
     GLuint id = 0;
     GLint viewProjection, texture, outline;
 };
 struct UiProgram {
     GLuint id = 0;
-    GLint screen, texture, color, shape, size, radius, fill, outline;
+    GLint screen, texture, color, size, radius, fill, outline;
 };
+// The interface's programs: one a shape, each with and without the radial fill.
+constexpr int kUiShapes = 5;
+constexpr int UiProgramIndex(int shape, bool radial) { return shape + (radial ? kUiShapes : 0); }
 
 struct Programs {
     std::array<LitProgram, 2 * kLitVariants> lit;
     SkyProgram sky;
-    SpriteProgram sprite;
+    std::array<SpriteProgram, 2> sprite;  // by SpriteLook
     LabelProgram label;
-    UiProgram ui;
+    std::array<UiProgram, 2 * kUiShapes> ui;
 };
 
 // Fine meshes by shape first, then the coarse ones.
@@ -148,7 +153,7 @@ struct RendererState {
     GLuint instanceVbo = 0;
     std::vector<MeshInstance> instances;
     std::array<GLuint, static_cast<size_t>(Surface::Count)> surfaces{};
-    GLuint softSpot = 0, white = 0;
+    GLuint white = 0;
     GLuint skyVao = 0, skyVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -169,7 +174,7 @@ struct RendererState {
 
 // Adds a flat quad (four corners in order) to the sprite batch.
 void AddSpriteQuad(std::vector<SpriteVertex>& out, const Vector3 corners[4], Vector4 color);
-void DrawSprites(RendererState& state, GLuint texture, bool additive = false);
+void DrawSprites(RendererState& state, SpriteLook look, bool additive = false);
 // Draws the sprite batch with the program in use, and empties it.
 void FlushSprites(RendererState& state, GLuint texture);
 

@@ -1,5 +1,7 @@
 #include "host/glrender/Shaders.h"
 
+#include <string>
+
 namespace snowroll::gl::shaders {
 
 // One instance a draw: its model and normal matrices, colour, emission and
@@ -227,19 +229,29 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 300 es
+// SPOT: a round spot, opaque at the middle and fading smoothly to clear at
+// the rim, worked out from the place in the quad: cheaper for a software
+// rasteriser than reading a picture of it. Else the vertex colour alone.
+const char* const kSpriteFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
-uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
-    vec4 color = texture(uTexture, vUv) * vColor;
+    vec4 color = vColor;
+#ifdef SPOT
+    float a = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    color.a *= a * a * (3.0 - 2.0 * a);
+#endif
     outColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
 }
 )";
+
+std::string SpriteSource(bool spot) {
+    return std::string("#version 300 es\n") + (spot ? "#define SPOT\n" : "") + kSpriteFragmentBody;
+}
 
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -266,53 +278,61 @@ void main() {
 }
 )";
 
-// uShape: 0 rectangle, 1 rounded rectangle, 2 circle, 3 text (texture alpha,
-// its red telling letter from outline ring, uOutline the ring's colour).
-// uFill: x = method (0 none, 1 horizontal, 2 vertical, 3 radial from the top,
-// clockwise), y = amount.
-const char* const kUiFragment = R"(#version 300 es
+// SHAPE: 0 rectangle, 1 rounded rectangle, 2 circle, 3 text (texture alpha,
+// its red telling letter from outline ring, uOutline the ring's colour), 4
+// picture. uFill: x = method (0 none, 1 horizontal, 2 vertical, 3 radial from
+// the top, clockwise), y = amount. Each shape, and the radial fill, is its own
+// program: a software rasteriser runs every side of a branch on every pixel,
+// so one program for all would pay for the texture, both distances and the
+// arc tangent on each.
+const char* const kUiFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec4 uOutline;
-uniform int uShape;
 uniform vec2 uSize;
 uniform float uRadius;
 uniform vec2 uFill;
 out vec4 outColor;
 void main() {
     vec4 color = uColor;
-    if (uShape == 3) {
-        vec4 t = texture(uTexture, vUv);
-        color = vec4(mix(uOutline.rgb, color.rgb, t.r), t.a * mix(uOutline.a, color.a, t.r));
-    } else if (uShape == 4) {
-        color *= texture(uTexture, vUv);
-    } else {
-        vec2 p = vUv * uSize;
-        float coverage = 1.0;
-        if (uShape == 1) {
-            vec2 q = abs(p - uSize * 0.5) - (uSize * 0.5 - vec2(uRadius));
-            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-            coverage = clamp(0.5 - d, 0.0, 1.0);
-        } else if (uShape == 2) {
-            float r = min(uSize.x, uSize.y) * 0.5;
-            coverage = clamp(r - length(p - uSize * 0.5) + 0.5, 0.0, 1.0);
-        }
-        float shade = 1.0 - 0.12 * (1.0 - vUv.y);
-        color = vec4(color.rgb * shade, color.a * coverage);
-    }
-    int method = int(uFill.x + 0.5);
-    if (method == 1 && vUv.x > uFill.y) discard;
-    if (method == 2 && vUv.y > uFill.y) discard;
-    if (method == 3) {
-        vec2 d = vUv - 0.5;
-        float turn = atan(d.x, d.y) / 6.28318530718;
-        if (turn < 0.0) turn += 1.0;
-        if (turn > uFill.y) discard;
-    }
+#if SHAPE == 3
+    vec4 t = texture(uTexture, vUv);
+    color = vec4(mix(uOutline.rgb, color.rgb, t.r), t.a * mix(uOutline.a, color.a, t.r));
+#elif SHAPE == 4
+    color *= texture(uTexture, vUv);
+#else
+    float coverage = 1.0;
+#if SHAPE == 1
+    vec2 p = vUv * uSize;
+    vec2 q = abs(p - uSize * 0.5) - (uSize * 0.5 - vec2(uRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#elif SHAPE == 2
+    vec2 p = vUv * uSize;
+    float r = min(uSize.x, uSize.y) * 0.5;
+    coverage = clamp(r - length(p - uSize * 0.5) + 0.5, 0.0, 1.0);
+#endif
+    float shade = 1.0 - 0.12 * (1.0 - vUv.y);
+    color = vec4(color.rgb * shade, color.a * coverage);
+#endif
+#ifdef RADIAL
+    vec2 c = vUv - 0.5;
+    float turn = atan(c.x, c.y) / 6.28318530718;
+    if (turn < 0.0) turn += 1.0;
+    if (turn > uFill.y) discard;
+#else
+    if (uFill.x > 0.5 && (uFill.x < 1.5 ? vUv.x : vUv.y) > uFill.y) discard;
+#endif
     outColor = color;
 }
 )";
+
+std::string UiSource(int shape, bool radial) {
+    std::string source = "#version 300 es\n#define SHAPE " + std::to_string(shape) + "\n";
+    if (radial) source += "#define RADIAL\n";
+    return source + kUiFragmentBody;
+}
 
 }  // namespace snowroll::gl::shaders

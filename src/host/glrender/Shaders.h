@@ -17,12 +17,15 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Unlit world-space geometry with vertex colours: trails, particles, shadows, labels.
 extern const char* const kSpriteVertex;
-extern const char* const kSpriteFragment;
+// A sprite's fragment stage: a soft round spot, or the plain vertex colour.
+std::string SpriteSource(bool spot);
 // Mesh-text labels (the sprite vertices), their letters optionally outlined.
 extern const char* const kLabelFragment;
 // The interface: pixel rectangles with rounded corners, circles, fills and
 // text, optionally outlined.
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+// The interface's fragment stage for one shape (0 rectangle, 1 rounded, 2
+// circle, 3 text, 4 picture), with the radial fill or not.
+std::string UiSource(int shape, bool radial);
 
 }  // namespace snowroll::gl::shaders

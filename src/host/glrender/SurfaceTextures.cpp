@@ -110,17 +110,4 @@ std::vector<uint8_t> BuildSurface(Surface surface, int size) {
     return out;
 }
 
-std::vector<uint8_t> BuildSoftSpot(int size) {
-    std::vector<uint8_t> out(static_cast<size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float alpha = math::Clamp01(1 - r);
-            Put(out, static_cast<size_t>((y * size + x) * 4), Vector3(1), alpha * alpha * (3 - 2 * alpha));
-        }
-    return out;
-}
-
 }  // namespace snowroll::gl

@@ -20,7 +20,5 @@ bool IsMatte(Surface surface);
 
 // Square RGBA pictures that tile.
 std::vector<uint8_t> BuildSurface(Surface surface, int size);
-// A round spot, opaque white at the centre fading to clear at the rim.
-std::vector<uint8_t> BuildSoftSpot(int size);
 
 }  // namespace snowroll::gl
