@@ -132,6 +132,33 @@ MeshData Flat(Vector3 u, Vector3 w, Vector3 normal) {
 
 }  // namespace
 
+MeshData BuildGridBox(int cells) {
+    MeshData mesh;
+    const auto stride = static_cast<uint32_t>(cells + 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            Vector3 normal(0);
+            normal[axis] = side;
+            const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+            const auto first = static_cast<uint32_t>(mesh.vertices.size());
+            for (int j = 0; j <= cells; ++j)
+                for (int i = 0; i <= cells; ++i) {
+                    Vector3 p(0);
+                    p[axis] = 0.5f * side;
+                    p[u] = static_cast<float>(i) / static_cast<float>(cells) - 0.5f;
+                    p[w] = static_cast<float>(j) / static_cast<float>(cells) - 0.5f;
+                    Add(mesh, p, normal);
+                }
+            for (uint32_t j = 0; j < static_cast<uint32_t>(cells); ++j)
+                for (uint32_t i = 0; i < static_cast<uint32_t>(cells); ++i) {
+                    const uint32_t a = first + j * stride + i;
+                    Quad(mesh, a, a + 1, a + stride + 1, a + stride);
+                }
+        }
+    }
+    return mesh;
+}
+
 MeshData BuildShape(MeshShape shape, MeshDetail detail) {
     const bool fine = detail == MeshDetail::Fine;
     switch (shape) {

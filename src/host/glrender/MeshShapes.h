@@ -25,4 +25,8 @@ enum class MeshDetail { Fine, Coarse };
 
 MeshData BuildShape(MeshShape shape, MeshDetail detail = MeshDetail::Fine);
 
+// The unit box with each face cut into cells x cells squares, for light worked
+// out at the vertices that must still follow the face closely.
+MeshData BuildGridBox(int cells);
+
 }  // namespace snowroll::gl

@@ -49,11 +49,13 @@ void PointInstances(size_t offset) {
 bool BuildPrograms(Programs& p) {
     for (int index = 0; index < 2 * kLitVariants; ++index) {
         const int variant = index % kLitVariants;
-        const bool flat = variant & 4, worn = variant & 2, matte = variant & 1, textured = index >= kLitVariants;
+        // A flat worn variant would be the grid one (see GridVariant).
+        const bool flat = variant & 4, grid = flat && (variant & 2), worn = !flat && (variant & 2);
+        const bool matte = variant & 1, textured = index >= kLitVariants;
         // Balls wear a picture and packed snow has one: neither is ever plain.
-        if ((flat && worn) || (!textured && (worn || matte))) continue;
-        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat, textured);
-        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat, textured);
+        if (!textured && (worn || matte)) continue;
+        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat, textured, grid);
+        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat, textured, grid);
         LitProgram& lit = p.lit[index];
         lit.id = BuildProgram(worn ? "worn lit" : "lit", vertex.c_str(), fragment.c_str());
         if (!lit.id) return false;
@@ -187,6 +189,15 @@ bool SkyRows(const FrameView& f, Vector3 sun, float sunBrightness, int& first, i
 
 constexpr float kShadowFadeHeight = 4;  // metres above the ground where a shadow is gone
 
+// An opaque box more than kGridBoxSize metres on a side (floors, walls: most of
+// the screen) is drawn as the grid box, each face cut into kGridCells x
+// kGridCells, and lit and fogged at its vertices: across such a cell those
+// change slowly enough to interpolate, and each pixel is left with only its
+// picture. Finer cells, or cutting the box into pieces, cost the software
+// rasteriser more in triangles than they save in pixels.
+constexpr float kGridBoxSize = 8;
+constexpr int kGridCells = 4;
+
 glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
     return glm::scale(glm::translate(toWorld, center), size);
 }
@@ -305,10 +316,15 @@ private:
         // Far and small, a coarse mesh looks the same for a fraction of the vertices.
         const bool coarse = distance > 30 * extent;
         const bool flat = shape == MeshShape::Box || shape == MeshShape::Plane || shape == MeshShape::Quad;
-        const DrawState drawState{static_cast<uint8_t>(LitVariant(worn, IsMatte(surface), flat)),
-                                  MeshIndex(shape, coarse), static_cast<uint8_t>(surface)};
-        const MeshInstance instance{model, glm::transpose(glm::inverse(glm::mat3(model))),
-                                    Vector4(color.r, color.g, color.b, color.a), Rgb(emission), offset};
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Vector4 rgba(color.r, color.g, color.b, color.a);
+        const Vector3 axes(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                           glm::length(Vector3(model[2])));
+        const bool grid = opaque && shape == MeshShape::Box && std::max({axes.x, axes.y, axes.z}) > kGridBoxSize;
+        const DrawState drawState{
+            static_cast<uint8_t>(grid ? GridVariant(IsMatte(surface)) : LitVariant(worn, IsMatte(surface), flat)),
+            grid ? kGridBoxMesh : MeshIndex(shape, coarse), static_cast<uint8_t>(surface)};
+        const MeshInstance instance{model, normalMatrix, rgba, Rgb(emission), offset};
         (opaque ? state_.opaque : state_.transparent).push_back({drawState, instance, distance});
     }
 
@@ -414,6 +430,18 @@ bool Renderer::Impl::Init() {
             }
             PointInstances(0);
         }
+    {
+        GpuMesh& mesh = s.meshes[kGridBoxMesh];
+        const MeshData data = BuildGridBox(kGridCells);
+        mesh = Upload(data.vertices, data.indices);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        for (GLuint attribute = kFirstInstanceAttribute; attribute < kInstanceAttributeEnd; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+        PointInstances(0);
+    }
     for (size_t i = 0; i < s.surfaces.size(); ++i)
         s.surfaces[i] = MakeTexture(64, 64, BuildSurface(static_cast<Surface>(i), 64), true);
     s.white = MakeTexture(1, 1, {255, 255, 255, 255}, false);

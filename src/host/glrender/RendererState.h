@@ -100,6 +100,9 @@ struct Label {
 // The lit programs: the picture worn by the mesh or tiling in the world, matte
 // or smooth, flat faces or curved ones (a worn picture is for balls, never flat).
 constexpr int LitVariant(bool worn, bool matte, bool flat) { return (flat ? 4 : 0) + (worn ? 2 : 0) + (matte ? 1 : 0); }
+// A big box drawn as the grid box, lit and fogged per vertex: in the slot a
+// flat worn variant would have (there is none), so it sorts after the flat ones.
+constexpr int GridVariant(bool matte) { return 6 + (matte ? 1 : 0); }
 // Each variant is built twice: with the picture looked up, and plain white
 // without a lookup. Draws sort by LitVariant alone, so the choice never
 // changes their order.
@@ -141,15 +144,18 @@ struct Programs {
     std::array<UiProgram, 2 * kUiShapes> ui;
 };
 
-// Fine meshes by shape first, then the coarse ones.
+// Fine meshes by shape first, then the coarse ones, then the grid box (a box
+// whose faces are cut into cells, so it is a box to every shape test).
 constexpr size_t kShapeCount = 6;
 constexpr uint8_t MeshIndex(MeshShape shape, bool coarse) {
     return static_cast<uint8_t>(static_cast<size_t>(shape) + (coarse ? kShapeCount : 0));
 }
+constexpr uint8_t kGridBoxMesh = 2 * kShapeCount;
+static_assert(kGridBoxMesh % kShapeCount == static_cast<size_t>(MeshShape::Box));
 
 struct RendererState {
     Programs programs;
-    std::array<GpuMesh, 2 * kShapeCount> meshes{};
+    std::array<GpuMesh, 2 * kShapeCount + 1> meshes{};
     GLuint instanceVbo = 0;
     std::vector<MeshInstance> instances;
     std::array<GLuint, static_cast<size_t>(Surface::Count)> surfaces{};

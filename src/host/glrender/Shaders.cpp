@@ -19,8 +19,19 @@ layout(location = 10) in vec3 aEmission;
 layout(location = 11) in vec2 aSurfaceOffset;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
+#ifdef GRID
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec3 vShade;
+out vec3 vGlow;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#elif defined(FLAT)
 out vec3 vToEye;
-#ifdef FLAT
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -30,27 +41,55 @@ flat out vec3 vLight;
 out vec2 vUv;
 #endif
 #else
+out vec3 vToEye;
 out vec3 vNormal;
 #endif
 flat out vec4 vColor;
+#ifndef GRID
 flat out vec3 vEmission;
 flat out vec2 vSurfaceOffset;
+#endif
 #ifdef WORN
 out vec3 vLocal;
 out vec3 vLocalNormal;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef GRID
+    vec3 vToEye;
+#endif
     vToEye = uCameraPosition - world.xyz;
 #ifdef FLAT
     vec3 n = normalize(aNormalMatrix * aNormal);
-    vNormal = n;
     float facing = dot(n, -uSunDirection);
     float sky = 0.65 + 0.35 * n.y;
 #ifdef MATTE
-    vLight = uAmbient * sky + uSunColor * (clamp((facing + 0.45) / 1.45, 0.0, 1.0) * 0.55);
+    vec3 light = uAmbient * sky + uSunColor * (clamp((facing + 0.45) / 1.45, 0.0, 1.0) * 0.55);
 #else
-    vLight = uAmbient * sky * 0.8 + uSunColor * (max(facing, 0.0) * 0.55);
+    vec3 light = uAmbient * sky * 0.8 + uSunColor * (max(facing, 0.0) * 0.55);
+#endif
+#ifdef GRID
+    // The fragment stage's highlight, rim and fog, here at the grid's corners;
+    // what is left for a pixel is picture * shade + glow.
+    float eyeDistance = length(vToEye);
+    vec3 toEye = vToEye / eyeDistance;
+    float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
+    float h2 = h * h;
+    float h5 = h2 * h2 * h;
+#ifdef MATTE
+    vec3 glow = uSunColor * (h5 * h5 * 0.035) + aEmission;
+#else
+    float h10 = h5 * h5;
+    float h20 = h10 * h10;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    vec3 glow = uSunColor * (h20 * h20 * 0.18) + vec3(edge * edge * edge * 0.12) + aEmission;
+#endif
+    float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
+    vShade = aColor.rgb * light * (1.0 - fog);
+    vGlow = glow * (1.0 - fog) + uFogColor * fog;
+#else
+    vNormal = n;
+    vLight = light;
 #endif
 #ifdef TEXTURED
     vec3 a = abs(n);
@@ -61,8 +100,10 @@ void main() {
     vNormal = aNormalMatrix * aNormal;
 #endif
     vColor = aColor;
+#ifndef GRID
     vEmission = aEmission;
     vSurfaceOffset = aSurfaceOffset;
+#endif
 #ifdef WORN
     vLocal = aPosition;
     vLocalNormal = aNormal;
@@ -76,11 +117,31 @@ void main() {
 // its normal, the same all over it, is normalised once a vertex and not interpolated.
 // MATTE: snow (light wrapping round, a faint broad
 // sheen, no rim), else a smooth surface with a highlight and a rim. TEXTURED:
-// there is a picture; a plain surface's is white and is not looked up. Powers
+// there is a picture; a plain surface's is white and is not looked up. GRID
+// (with FLAT): a big box cut into small cells, lit, highlighted and fogged at
+// the vertices, a pixel paying only for its picture. Powers
 // of a whole number are multiplied out: a general power costs a logarithm
 // and an exponential on every pixel.
 const char* const kLitFragmentBody = R"(
 precision highp float;
+#ifdef GRID
+in vec3 vShade;
+in vec3 vGlow;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+flat in vec4 vColor;
+uniform sampler2D uSurface;
+out vec4 outColor;
+void main() {
+#ifdef TEXTURED
+    vec4 surface = texture(uSurface, vUv);
+#else
+    vec4 surface = vec4(1.0);
+#endif
+    outColor = vec4(surface.rgb * vShade + vGlow, vColor.a * surface.a);
+}
+#else
 in vec3 vToEye;
 #ifdef FLAT
 flat in vec3 vNormal;
@@ -164,10 +225,12 @@ void main() {
     float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), vColor.a * surface.a);
 }
+#endif
 )";
 
-std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured) {
+std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured, bool grid) {
     std::string source = "#version 300 es\n";
+    if (grid) source += "#define GRID\n";
     if (textured) source += "#define TEXTURED\n";
     if (worn) source += "#define WORN\n";
     if (flat) source += "#define FLAT\n";

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "host/anim/Outfit.h"
@@ -39,6 +41,33 @@ TEST(MeshShapes, EveryShapeFillsTheUnitBoxAndWindsOutward) {
             }
             EXPECT_EQ(inward, 0) << name;
         }
+}
+
+// The grid box must be the unit box exactly: its cells tile each face once
+// (areas add to 1 a face, none missing or doubled), lie on the face they
+// belong to and wind outward.
+TEST(MeshShapes, GridBoxTilesTheUnitBoxFaces) {
+    for (int cells : {1, 2, 4}) {
+        const MeshData mesh = BuildGridBox(cells);
+        ASSERT_EQ(mesh.indices.size(), static_cast<size_t>(6 * cells * cells * 6)) << cells;
+        float area[3][2] = {};
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
+            const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+            const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
+            const Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+            ASSERT_GT(glm::dot(face, a.normal), 0) << cells;
+            const int axis = std::abs(a.normal.x) > 0.5f ? 0 : (std::abs(a.normal.y) > 0.5f ? 1 : 2);
+            const float side = a.normal[axis];
+            for (const MeshVertex* v : {&a, &b, &c}) {
+                EXPECT_EQ(v->normal, a.normal) << cells;
+                EXPECT_NEAR(v->position[axis], 0.5f * side, 1e-6f) << cells;
+            }
+            area[axis][side > 0] += 0.5f * glm::length(face);
+        }
+        for (const auto& axis : area)
+            for (float sideArea : axis) EXPECT_NEAR(sideArea, 1, 1e-4f) << cells;
+    }
 }
 
 TEST(SurfaceTextures, MaterialNamesPickTheirSurface) {
