@@ -46,6 +46,19 @@ void PointInstances(size_t offset) {
     glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(MeshInstance, surfaceOffset)));
 }
 
+// A mesh whose vertex array also reads the instances, one set per instance.
+GpuMesh UploadInstanced(const MeshData& data, GLuint instanceVbo) {
+    GpuMesh mesh = Upload(data.vertices, data.indices);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint attribute = kFirstInstanceAttribute; attribute < kInstanceAttributeEnd; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    PointInstances(0);
+    return mesh;
+}
+
 bool BuildPrograms(Programs& p) {
     for (int index = 0; index < 2 * kLitVariants; ++index) {
         const int variant = index % kLitVariants;
@@ -418,30 +431,10 @@ bool Renderer::Impl::Init() {
     glGenBuffers(1, &s.instanceVbo);
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
                             MeshShape::Plane, MeshShape::Quad})
-        for (bool coarse : {false, true}) {
-            const MeshData data = BuildShape(shape, coarse ? MeshDetail::Coarse : MeshDetail::Fine);
-            GpuMesh& mesh = s.meshes[MeshIndex(shape, coarse)];
-            mesh = Upload(data.vertices, data.indices);
-            glBindVertexArray(mesh.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-            for (GLuint attribute = kFirstInstanceAttribute; attribute < kInstanceAttributeEnd; ++attribute) {
-                glEnableVertexAttribArray(attribute);
-                glVertexAttribDivisor(attribute, 1);
-            }
-            PointInstances(0);
-        }
-    {
-        GpuMesh& mesh = s.meshes[kGridBoxMesh];
-        const MeshData data = BuildGridBox(kGridCells);
-        mesh = Upload(data.vertices, data.indices);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-        for (GLuint attribute = kFirstInstanceAttribute; attribute < kInstanceAttributeEnd; ++attribute) {
-            glEnableVertexAttribArray(attribute);
-            glVertexAttribDivisor(attribute, 1);
-        }
-        PointInstances(0);
-    }
+        for (bool coarse : {false, true})
+            s.meshes[MeshIndex(shape, coarse)] =
+                UploadInstanced(BuildShape(shape, coarse ? MeshDetail::Coarse : MeshDetail::Fine), s.instanceVbo);
+    s.meshes[kGridBoxMesh] = UploadInstanced(BuildGridBox(kGridCells), s.instanceVbo);
     for (size_t i = 0; i < s.surfaces.size(); ++i)
         s.surfaces[i] = MakeTexture(64, 64, BuildSurface(static_cast<Surface>(i), 64), true);
     s.white = MakeTexture(1, 1, {255, 255, 255, 255}, false);
