@@ -105,6 +105,16 @@ std::vector<uint8_t> DrawCharacter(RendererState& state, const Outfit& outfit, G
 GLuint ThumbnailTexture(RendererState& state, const World& world, const std::string& sprite) {
     ThumbnailCache& cache = state.thumbnails;
     if (auto it = cache.textures.find(sprite); it != cache.textures.end()) return it->second;
+    if (cache.checkedFrame != state.frameNumber) {
+        cache.checkedFrame = state.frameNumber;
+        std::vector<std::pair<int, size_t>> scenes;
+        for (const auto& scene : world.scenes()) scenes.emplace_back(scene->handle, scene->roots.size());
+        if (scenes != cache.scenesSeen) {
+            cache.scenesSeen = std::move(scenes);
+            cache.unpublished.clear();
+        }
+    }
+    if (cache.unpublished.contains(sprite)) return 0;
     std::string_view name = sprite;
     const bool hidden = name.ends_with(kHiddenSuffix);
     if (hidden) name.remove_suffix(kHiddenSuffix.size());
@@ -115,7 +125,10 @@ GLuint ThumbnailTexture(RendererState& state, const World& world, const std::str
         for (GameObject* root : world.Roots()) GatherPublished(*root, cache.published);
     }
     const auto found = cache.published.find(std::string(name));
-    if (found == cache.published.end()) return 0;
+    if (found == cache.published.end()) {
+        cache.unpublished.insert(sprite);
+        return 0;
+    }
     const Outfit* outfit = found->second;
 
     GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};

@@ -4,6 +4,9 @@
 // that name, and as a black silhouette under the name + "Hidden".
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "host/glrender/Gl.h"
 
@@ -22,6 +25,12 @@ struct ThumbnailCache {
     // The outfits publishing a name, as found on the frame numbered searchedFrame.
     std::unordered_map<std::string, const Outfit*> published;
     int searchedFrame = -1;
+    // Sprite names no outfit publishes, so ordinary interface sprites do not
+    // send the search through the scenes every frame; forgotten whenever the
+    // open scenes or their roots change (each scene's handle and root count).
+    std::unordered_set<std::string> unpublished;
+    std::vector<std::pair<int, size_t>> scenesSeen;
+    int checkedFrame = -1;
 };
 
 // The texture of a thumbnail sprite, drawn now if it was not yet; 0 when no
