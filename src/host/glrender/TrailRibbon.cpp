@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace snowroll::gl {
 namespace {
@@ -10,6 +11,8 @@ constexpr int kRounding = 2;        // corner-cutting passes
 constexpr float kMinPiece = 1e-3f;  // metres; closer samples are one
 constexpr float kMaxMitre = 2.0f;   // how far the inner side of a joint may reach, in half widths
 constexpr float kJoinStep = 0.2f;   // radians the outer side of a joint turns at a time
+constexpr float kStraySide = 0.01f; // metres a laid point may be off a straight piece
+constexpr float kStrayFade = 0.01f; // and how far off its fade may be
 
 RibbonSample Mix(const RibbonSample& a, const RibbonSample& b, float t) {
     return {glm::mix(a.position, b.position, t), glm::mix(a.halfWidth, b.halfWidth, t), glm::mix(a.alpha, b.alpha, t)};
@@ -59,6 +62,48 @@ std::vector<RibbonSample> Rounded(std::vector<RibbonSample> path) {
     return path;
 }
 
+// How far a sample strays from the straight piece between two others: the
+// worst of its distance to that line and its width and fade against theirs,
+// each over what it may stray by.
+float Stray(const RibbonSample& a, const RibbonSample& b, const RibbonSample& p) {
+    const Vector3 along = b.position - a.position;
+    const float length2 = glm::dot(along, along);
+    const float t = length2 > 0 ? std::clamp(glm::dot(p.position - a.position, along) / length2, 0.0f, 1.0f) : 0.0f;
+    const RibbonSample line = Mix(a, b, t);
+    return std::max({glm::distance(p.position, line.position) / kStraySide,
+                     std::abs(p.halfWidth - line.halfWidth) / kStraySide, std::abs(p.alpha - line.alpha) / kStrayFade});
+}
+
+// Keeps only the samples a straight piece cannot stand in for (splitting at the
+// one that strays most, as long as one strays too far), so a straight run is a
+// few long pieces: a software rasteriser shades a block of pixels once for
+// every triangle that touches it, and thin slivers touch the same blocks many times.
+std::vector<RibbonSample> Simplified(const std::vector<RibbonSample>& path) {
+    if (path.size() < 3) return path;
+    std::vector<bool> keep(path.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> spans{{0, path.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        size_t worst = first;
+        float most = 1;
+        for (size_t i = first + 1; i < last; ++i)
+            if (const float stray = Stray(path[first], path[last], path[i]); stray > most) {
+                most = stray;
+                worst = i;
+            }
+        if (worst == first) continue;
+        keep[worst] = true;
+        spans.push_back({first, worst});
+        spans.push_back({worst, last});
+    }
+    std::vector<RibbonSample> out;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (keep[i]) out.push_back(path[i]);
+    return out;
+}
+
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
 // The ground direction from a to b; zero when they stand on one spot.
@@ -84,7 +129,7 @@ std::vector<RibbonVertex> BuildTrailRibbon(const std::vector<RibbonSample>& samp
     for (const RibbonSample& s : samples)
         if (path.empty() || glm::length(Flat(s.position - path.back().position)) >= kMinPiece) path.push_back(s);
     if (path.size() < 2) return {};
-    path = Rounded(Averaged(path));
+    path = Simplified(Rounded(Averaged(path)));
 
     // 1. The edge pairs, one or more a joint.
     struct Joint {

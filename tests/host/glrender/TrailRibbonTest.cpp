@@ -103,5 +103,30 @@ TEST(TrailRibbon, KeepsItsEndsWidthAndFade) {
     EXPECT_TRUE(BuildTrailRibbon({samples[0], samples[0]}).empty()) << "one spot lays nothing";
 }
 
+// A straight run with an even fade is one long piece; an uneven fade keeps
+// the pieces it needs, and the fade across the ribbon's length stays true to
+// the samples.
+TEST(TrailRibbon, LaysStraightRunsInLongPieces) {
+    std::vector<RibbonSample> samples = Path({}, 0.5f);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i].alpha = static_cast<float>(i) / (samples.size() - 1);
+    EXPECT_EQ(Pieces(BuildTrailRibbon(samples)).size(), 1u);
+
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float t = static_cast<float>(i) / (samples.size() - 1);
+        samples[i].alpha = t * t * (3 - 2 * t);
+    }
+    const auto pieces = Pieces(BuildTrailRibbon(samples));
+    EXPECT_GT(pieces.size(), 2u);
+    EXPECT_LT(pieces.size(), samples.size() - 1);
+    for (const RibbonSample& s : samples) {
+        for (const Piece& p : pieces) {
+            const float nearZ = p.nearLeft.position.z, farZ = p.farLeft.position.z;
+            if (s.position.z < nearZ - 1e-4f || s.position.z > farZ + 1e-4f) continue;
+            const float t = farZ > nearZ ? (s.position.z - nearZ) / (farZ - nearZ) : 0;
+            EXPECT_NEAR(p.nearLeft.alpha + (p.farLeft.alpha - p.nearLeft.alpha) * t, s.alpha, 0.02f) << s.position.z;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace snowroll::gl
