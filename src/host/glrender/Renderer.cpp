@@ -631,6 +631,9 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     glDisable(GL_BLEND);
     impl_->SetFrameUniforms();
     DrawMeshes(impl_->state, s.opaque);
+    // Hand the bulk of the frame to the driver now: a software rasteriser's
+    // threads start on it while this thread builds the effects and the interface.
+    glFlush();
     impl_->DrawSky();
 
     glEnable(GL_BLEND);
