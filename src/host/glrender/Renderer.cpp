@@ -67,8 +67,12 @@ bool BuildPrograms(Programs& p) {
         const bool matte = variant & 1, textured = index >= kLitVariants;
         // Balls wear a picture and packed snow has one: neither is ever plain.
         if (!textured && (worn || matte)) continue;
-        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat, textured, grid);
-        const std::string fragment = shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat, textured, grid);
+        // Curved meshes have their vertices close together, so light worked out
+        // at them looks the same; a curved tiling picture needs the pixel's place.
+        const bool vertexLit = grid || worn || (!flat && !textured);
+        const std::string vertex = shaders::LitSource(shaders::kLitVertexBody, worn, matte, flat, textured, vertexLit);
+        const std::string fragment =
+            shaders::LitSource(shaders::kLitFragmentBody, worn, matte, flat, textured, vertexLit);
         LitProgram& lit = p.lit[index];
         lit.id = BuildProgram(worn ? "worn lit" : "lit", vertex.c_str(), fragment.c_str());
         if (!lit.id) return false;

@@ -8,7 +8,9 @@ namespace snowroll::gl::shaders {
 // picture offset come as instanced attributes, so repeated meshes go in one call.
 // What is linear over a triangle is worked out here and interpolated: the way
 // to the eye, and on a flat face its picture's place and the sun and sky light,
-// which are the same all over it.
+// which are the same all over it. VERTEX_LIT: the light, highlight, rim and
+// fog are all worked out here, at the vertices; what is left for a pixel is
+// picture * shade + glow.
 const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,7 +21,7 @@ layout(location = 10) in vec3 aEmission;
 layout(location = 11) in vec2 aSurfaceOffset;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-#ifdef GRID
+#ifdef VERTEX_LIT
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -27,9 +29,6 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec3 vShade;
 out vec3 vGlow;
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
 #elif defined(FLAT)
 out vec3 vToEye;
 uniform vec3 uSunDirection;
@@ -37,16 +36,18 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 flat out vec3 vNormal;
 flat out vec3 vLight;
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
 #else
 out vec3 vToEye;
 out vec3 vNormal;
 #endif
+#if defined(FLAT) && defined(TEXTURED)
+out vec2 vUv;
+#endif
 flat out vec4 vColor;
-#ifndef GRID
+#ifndef VERTEX_LIT
 flat out vec3 vEmission;
+#endif
+#if !defined(VERTEX_LIT) || defined(WORN)
 flat out vec2 vSurfaceOffset;
 #endif
 #ifdef WORN
@@ -55,11 +56,11 @@ out vec3 vLocalNormal;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-#ifdef GRID
+#ifdef VERTEX_LIT
     vec3 vToEye;
 #endif
     vToEye = uCameraPosition - world.xyz;
-#ifdef FLAT
+#if defined(FLAT) || defined(VERTEX_LIT)
     vec3 n = normalize(aNormalMatrix * aNormal);
     float facing = dot(n, -uSunDirection);
     float sky = 0.65 + 0.35 * n.y;
@@ -68,9 +69,7 @@ void main() {
 #else
     vec3 light = uAmbient * sky * 0.8 + uSunColor * (max(facing, 0.0) * 0.55);
 #endif
-#ifdef GRID
-    // The fragment stage's highlight, rim and fog, here at the grid's corners;
-    // what is left for a pixel is picture * shade + glow.
+#ifdef VERTEX_LIT
     float eyeDistance = length(vToEye);
     vec3 toEye = vToEye / eyeDistance;
     float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
@@ -91,7 +90,7 @@ void main() {
     vNormal = n;
     vLight = light;
 #endif
-#ifdef TEXTURED
+#if defined(FLAT) && defined(TEXTURED)
     vec3 a = abs(n);
     vec2 uv = a.y > a.x && a.y > a.z ? world.xz : (a.x > a.z ? world.zy : world.xy);
     vUv = uv * 0.25 + aSurfaceOffset;
@@ -100,8 +99,10 @@ void main() {
     vNormal = aNormalMatrix * aNormal;
 #endif
     vColor = aColor;
-#ifndef GRID
+#ifndef VERTEX_LIT
     vEmission = aEmission;
+#endif
+#if !defined(VERTEX_LIT) || defined(WORN)
     vSurfaceOffset = aSurfaceOffset;
 #endif
 #ifdef WORN
@@ -115,63 +116,54 @@ void main() {
 // WORN: the picture is worn by the mesh (it turns as the mesh turns), else it
 // tiles in world space. FLAT: every face is flat (a box, a plane, a quad), so
 // its normal, the same all over it, is normalised once a vertex and not interpolated.
-// MATTE: snow (light wrapping round, a faint broad
-// sheen, no rim), else a smooth surface with a highlight and a rim. TEXTURED:
-// there is a picture; a plain surface's is white and is not looked up. GRID
-// (with FLAT): a big box cut into small cells, lit, highlighted and fogged at
-// the vertices, a pixel paying only for its picture. Powers
-// of a whole number are multiplied out: a general power costs a logarithm
-// and an exponential on every pixel.
+// MATTE: snow (light wrapping round, a faint broad sheen, no rim), else a
+// smooth surface with a highlight and a rim. TEXTURED: there is a picture; a
+// plain surface's is white and is not looked up. VERTEX_LIT: lit at the
+// vertices (big boxes cut into small cells, plain curved meshes and balls,
+// whose vertices lie close together), a pixel paying only for its picture.
+// Powers of a whole number are multiplied out: a general power costs a
+// logarithm and an exponential on every pixel.
 const char* const kLitFragmentBody = R"(
 precision highp float;
-#ifdef GRID
+#ifdef VERTEX_LIT
 in vec3 vShade;
 in vec3 vGlow;
-#ifdef TEXTURED
-in vec2 vUv;
-#endif
-flat in vec4 vColor;
-uniform sampler2D uSurface;
-out vec4 outColor;
-void main() {
-#ifdef TEXTURED
-    vec4 surface = texture(uSurface, vUv);
-#else
-    vec4 surface = vec4(1.0);
-#endif
-    outColor = vec4(surface.rgb * vShade + vGlow, vColor.a * surface.a);
-}
 #else
 in vec3 vToEye;
 #ifdef FLAT
 flat in vec3 vNormal;
 flat in vec3 vLight;
-#ifdef TEXTURED
-in vec2 vUv;
-#endif
 #else
 in vec3 vNormal;
 #endif
-flat in vec4 vColor;
 flat in vec3 vEmission;
-flat in vec2 vSurfaceOffset;
-#ifdef WORN
-in vec3 vLocal;
-in vec3 vLocalNormal;
-#endif
-uniform sampler2D uSurface;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+#endif
+#if defined(FLAT) && defined(TEXTURED)
+in vec2 vUv;
+#endif
+flat in vec4 vColor;
+#if !defined(VERTEX_LIT) || defined(WORN)
+flat in vec2 vSurfaceOffset;
+#endif
+#ifdef WORN
+in vec3 vLocal;
+in vec3 vLocalNormal;
+#endif
+uniform sampler2D uSurface;
 out vec4 outColor;
 void main() {
+#ifndef VERTEX_LIT
 #ifdef FLAT
     vec3 n = vNormal;
 #else
     vec3 n = normalize(vNormal);
+#endif
 #endif
 #if !defined(TEXTURED)
     vec4 surface = vec4(1.0);
@@ -191,6 +183,9 @@ void main() {
     vec2 uv = a.y > a.x && a.y > a.z ? world.xz : (a.x > a.z ? world.zy : world.xy);
     vec4 surface = texture(uSurface, uv * 0.25 + vSurfaceOffset);
 #endif
+#ifdef VERTEX_LIT
+    outColor = vec4(surface.rgb * vShade + vGlow, vColor.a * surface.a);
+#else
     vec3 base = vColor.rgb * surface.rgb;
     float eyeDistance = length(vToEye);
     vec3 toEye = vToEye / eyeDistance;
@@ -224,13 +219,13 @@ void main() {
 #endif
     float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), vColor.a * surface.a);
-}
 #endif
+}
 )";
 
-std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured, bool grid) {
+std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured, bool vertexLit) {
     std::string source = "#version 300 es\n";
-    if (grid) source += "#define GRID\n";
+    if (vertexLit) source += "#define VERTEX_LIT\n";
     if (textured) source += "#define TEXTURED\n";
     if (worn) source += "#define WORN\n";
     if (flat) source += "#define FLAT\n";

@@ -10,8 +10,8 @@ extern const char* const kLitVertexBody;
 extern const char* const kLitFragmentBody;
 // A lit stage's source: the picture worn by the mesh so it turns with it, or
 // not; matte snow, or a smooth surface; a mesh of flat faces, or a curved one;
-// with a picture, or plain white.
-std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured, bool grid);
+// with a picture, or plain white; lit at the vertices, or at every pixel.
+std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool textured, bool vertexLit);
 // The sky gradient behind everything, from the view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
