@@ -342,7 +342,7 @@ private:
             static_cast<uint8_t>(grid ? GridVariant(IsMatte(surface)) : LitVariant(worn, IsMatte(surface), flat)),
             grid ? kGridBoxMesh : MeshIndex(shape, coarse), static_cast<uint8_t>(surface)};
         const MeshInstance instance{model, normalMatrix, rgba, Rgb(emission), offset};
-        (opaque ? state_.opaque : state_.transparent).push_back({drawState, instance, distance});
+        (grid ? state_.bigBoxes : opaque ? state_.opaque : state_.transparent).push_back({drawState, instance, distance});
     }
 
     RendererState& state_;
@@ -605,6 +605,7 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     s.frame = ViewOf(widthPixels, heightPixels);
     s.frame.time = world.clock().time;
     s.frame.deltaTime = world.clock().deltaTime;
+    s.bigBoxes.clear();
     s.opaque.clear();
     s.transparent.clear();
     s.shadows.clear();
@@ -615,9 +616,11 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     s.ground.Build();
     // The opaque pass by draw state, so repeated meshes share a call, near first
     // within each; the see-through one far first.
-    std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    const auto byStateNearFirst = [](const MeshDraw& a, const MeshDraw& b) {
         return a.state != b.state ? a.state < b.state : a.distance < b.distance;
-    });
+    };
+    std::sort(s.bigBoxes.begin(), s.bigBoxes.end(), byStateNearFirst);
+    std::sort(s.opaque.begin(), s.opaque.end(), byStateNearFirst);
     std::sort(s.transparent.begin(), s.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
@@ -634,9 +637,13 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     glFrontFace(GL_CW);  // the Z mirror of the view turns counter-clockwise faces clockwise
     glDisable(GL_BLEND);
     impl_->SetFrameUniforms();
+    // The floors and walls go to the driver at once: a software rasteriser's
+    // threads start on them, the bulk of the frame, while this thread sends the
+    // characters and balls (a few pixels, but many vertices), and then on those
+    // while it builds the effects and the interface.
+    DrawMeshes(impl_->state, s.bigBoxes);
+    glFlush();
     DrawMeshes(impl_->state, s.opaque);
-    // Hand the bulk of the frame to the driver now: a software rasteriser's
-    // threads start on it while this thread builds the effects and the interface.
     glFlush();
     impl_->DrawSky();
 

@@ -169,7 +169,9 @@ struct RendererState {
     FrameView frame;
     int frameNumber = 0;
     GLsync lastFrameDone = nullptr;
-    std::vector<MeshDraw> opaque, transparent;
+    // The big boxes (floors and walls) apart from the other opaque meshes:
+    // they are most of the screen, so they go to the driver first.
+    std::vector<MeshDraw> bigBoxes, opaque, transparent;
     GroundIndex ground;
     std::vector<ShadowCaster> shadows;
     std::vector<Label> labels;
