@@ -210,10 +210,11 @@ constexpr float kShadowFadeHeight = 4;  // metres above the ground where a shado
 // the screen) is drawn as the grid box, each face cut into kGridCells x
 // kGridCells, and lit and fogged at its vertices: across such a cell those
 // change slowly enough to interpolate, and each pixel is left with only its
-// picture. Finer cells, or cutting the box into pieces, cost the software
-// rasteriser more in triangles than they save in pixels.
+// picture. Two cells a side look the same as four on every level, and every
+// triangle edge across the screen has the software rasteriser shade the
+// blocks of pixels it crosses once more, on top of sending the triangle.
 constexpr float kGridBoxSize = 8;
-constexpr int kGridCells = 4;
+constexpr int kGridCells = 2;
 
 glm::mat4 ShapeMatrix(const glm::mat4& toWorld, Vector3 center, Vector3 size) {
     return glm::scale(glm::translate(toWorld, center), size);
