@@ -99,7 +99,8 @@ private:
                 vertex.position.y = cy + dx * sn + dy * cs;
             }
         }
-        const UiProgram& ui = Use(shape, fillMethod == 3);
+        const UiProgram& ui =
+            Use(shape, fillMethod == 0 ? UiFill::None : fillMethod == 3 ? UiFill::Radial : UiFill::Straight);
         glUniform4f(ui.color, c.r, c.g, c.b, c.a);
         glUniform2f(ui.size, r.width, r.height);
         glUniform1f(ui.radius, radius);
@@ -117,7 +118,7 @@ private:
                                {{r.x, r.y}, {0, 1}},
                                {{r.x + r.width, r.y + r.height}, {1, 0}},
                                {{r.x, r.y + r.height}, {0, 0}}};
-        const UiProgram& ui = Use(Shape::Text, false);
+        const UiProgram& ui = Use(Shape::Text, UiFill::None);
         glUniform4f(ui.color, c.r, c.g, c.b, c.a);
         glUniform4f(ui.outline, outline.r, outline.g, outline.b, outline.a);
         glUniform2f(ui.fill, 0, 1);
@@ -158,8 +159,8 @@ private:
     }
 
     // The shape's program, switched to only when it changes.
-    const UiProgram& Use(Shape shape, bool radial) {
-        const int index = UiProgramIndex(static_cast<int>(shape), radial);
+    const UiProgram& Use(Shape shape, UiFill fill) {
+        const int index = UiProgramIndex(static_cast<int>(shape), fill);
         if (index != current_) {
             current_ = index;
             glUseProgram(state_.programs.ui[static_cast<size_t>(index)].id);

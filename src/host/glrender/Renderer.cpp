@@ -109,9 +109,9 @@ bool BuildPrograms(Programs& p) {
     p.label.viewProjection = at(p.label.id, "uViewProjection");
     p.label.texture = at(p.label.id, "uTexture");
     p.label.outline = at(p.label.id, "uOutline");
-    for (int index = 0; index < 2 * kUiShapes; ++index) {
+    for (int index = 0; index < kUiFills * kUiShapes; ++index) {
         UiProgram& ui = p.ui[index];
-        const std::string fragment = shaders::UiSource(index % kUiShapes, index >= kUiShapes);
+        const std::string fragment = shaders::UiSource(index % kUiShapes, index / kUiShapes);
         ui.id = BuildProgram("interface", shaders::kUiVertex, fragment.c_str());
         if (!ui.id) return false;
         ui.screen = at(ui.id, "uScreen");

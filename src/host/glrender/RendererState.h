@@ -132,16 +132,19 @@ struct UiProgram {
     GLuint id = 0;
     GLint screen, texture, color, size, radius, fill, outline;
 };
-// The interface's programs: one a shape, each with and without the radial fill.
+// The interface's programs: one a shape, each with no fill, a straight fill
+// (horizontal or vertical) or the radial one.
 constexpr int kUiShapes = 5;
-constexpr int UiProgramIndex(int shape, bool radial) { return shape + (radial ? kUiShapes : 0); }
+enum class UiFill { None = 0, Straight = 1, Radial = 2 };
+constexpr int kUiFills = 3;
+constexpr int UiProgramIndex(int shape, UiFill fill) { return shape + static_cast<int>(fill) * kUiShapes; }
 
 struct Programs {
     std::array<LitProgram, 2 * kLitVariants> lit;
     SkyProgram sky;
     std::array<SpriteProgram, 2> sprite;  // by SpriteLook
     LabelProgram label;
-    std::array<UiProgram, 2 * kUiShapes> ui;
+    std::array<UiProgram, kUiFills * kUiShapes> ui;
 };
 
 // Fine meshes by shape first, then the coarse ones, then the grid box (a box

@@ -339,10 +339,11 @@ void main() {
 // SHAPE: 0 rectangle, 1 rounded rectangle, 2 circle, 3 text (texture alpha,
 // its red telling letter from outline ring, uOutline the ring's colour), 4
 // picture. uFill: x = method (0 none, 1 horizontal, 2 vertical, 3 radial from
-// the top, clockwise), y = amount. Each shape, and the radial fill, is its own
-// program: a software rasteriser runs every side of a branch on every pixel,
-// so one program for all would pay for the texture, both distances and the
-// arc tangent on each.
+// the top, clockwise), y = amount; FILL: which kind of fill the program does
+// (0 none, 1 straight, 2 radial). Each shape and fill is its own program: a
+// software rasteriser runs every side of a branch on every pixel, so one
+// program for all would pay for the texture, both distances, the arc tangent
+// and the drop test on each.
 const char* const kUiFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
@@ -375,22 +376,21 @@ void main() {
     float shade = 1.0 - 0.12 * (1.0 - vUv.y);
     color = vec4(color.rgb * shade, color.a * coverage);
 #endif
-#ifdef RADIAL
+#if FILL == 2
     vec2 c = vUv - 0.5;
     float turn = atan(c.x, c.y) / 6.28318530718;
     if (turn < 0.0) turn += 1.0;
     if (turn > uFill.y) discard;
-#else
-    if (uFill.x > 0.5 && (uFill.x < 1.5 ? vUv.x : vUv.y) > uFill.y) discard;
+#elif FILL == 1
+    if ((uFill.x < 1.5 ? vUv.x : vUv.y) > uFill.y) discard;
 #endif
     outColor = color;
 }
 )";
 
-std::string UiSource(int shape, bool radial) {
-    std::string source = "#version 300 es\n#define SHAPE " + std::to_string(shape) + "\n";
-    if (radial) source += "#define RADIAL\n";
-    return source + kUiFragmentBody;
+std::string UiSource(int shape, int fill) {
+    return "#version 300 es\n#define SHAPE " + std::to_string(shape) + "\n#define FILL " + std::to_string(fill) + "\n" +
+           kUiFragmentBody;
 }
 
 }  // namespace snowroll::gl::shaders

@@ -25,7 +25,9 @@ extern const char* const kLabelFragment;
 // text, optionally outlined.
 extern const char* const kUiVertex;
 // The interface's fragment stage for one shape (0 rectangle, 1 rounded, 2
-// circle, 3 text, 4 picture), with the radial fill or not.
-std::string UiSource(int shape, bool radial);
+// circle, 3 text, 4 picture) and fill (0 none, 1 horizontal or vertical by
+// uFill.x, 2 radial): a shape that is not being filled has no pixels to drop,
+// and a software rasteriser pays for a drop test on every pixel.
+std::string UiSource(int shape, int fill);
 
 }  // namespace snowroll::gl::shaders
