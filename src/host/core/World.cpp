@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_set>
 
 #include "host/core/Log.h"
 #include "host/core/WorldInternal.h"
@@ -287,8 +286,18 @@ void World::DetachForDestroy(const std::vector<GameObject*>& trees) {
         return true;
     });
     firstComponent.push_back(components.size());
-    const std::unordered_set<const Behaviour*> going(components.begin(), components.end());
-    const auto isGoing = [&](const Behaviour* b) { return going.count(b) != 0; };
+    // Looked up only for the owners of routines and delayed calls: sorted the
+    // first time one is asked about, so a destroy while none run builds
+    // nothing (a hash set took an allocation per dying behaviour, which a
+    // closing scene then paid for again in cold frees).
+    std::vector<const Behaviour*> going;
+    const auto isGoing = [&](const Behaviour* b) {
+        if (going.empty() && !components.empty()) {
+            going.assign(components.begin(), components.end());
+            std::sort(going.begin(), going.end());
+        }
+        return std::binary_search(going.begin(), going.end(), b);
+    };
 
     // 1. Disabled; their routines and delayed calls end.
     for (Behaviour* c : components)
