@@ -238,22 +238,35 @@ public:
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->isDestroyed()) continue;
             Behaviour* c = component.get();
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                AddMesh(*mesh, toWorld);
-            } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
-                auto& s = state_.trails[trail];
-                if (s.owner.Get() != trail) s = TrailState{trail, {}, trail->clearCount(), 0};
-                s.lastSeenFrame = state_.frameNumber;
-            } else if (auto* effect = dynamic_cast<ParticleSystem*>(c)) {
-                auto& s = state_.particles[effect];
-                if (s.owner.Get() != effect) s = ParticleState{effect, {}, 0, effect->clearCount(), 0, 0};
-                s.lastSeenFrame = state_.frameNumber;
-            } else if (auto* label = dynamic_cast<TextMesh*>(c)) {
-                if (!label->text.empty()) AddLabel(*label);
-            } else if (dynamic_cast<Animator*>(c)) {
-                animator = c;
-            } else if (!clipPlayer && dynamic_cast<Animation*>(c)) {
-                clipPlayer = c;
+            switch (KindOf(*c)) {
+                case DrawnKind::Mesh:
+                    AddMesh(static_cast<MeshRenderer&>(*c), toWorld);
+                    break;
+                case DrawnKind::Trail: {
+                    auto* trail = static_cast<TrailRenderer*>(c);
+                    auto& s = state_.trails[trail];
+                    if (s.owner.Get() != trail) s = TrailState{trail, {}, trail->clearCount(), 0};
+                    s.lastSeenFrame = state_.frameNumber;
+                    break;
+                }
+                case DrawnKind::Particles: {
+                    auto* effect = static_cast<ParticleSystem*>(c);
+                    auto& s = state_.particles[effect];
+                    if (s.owner.Get() != effect) s = ParticleState{effect, {}, 0, effect->clearCount(), 0, 0};
+                    s.lastSeenFrame = state_.frameNumber;
+                    break;
+                }
+                case DrawnKind::Label:
+                    if (const auto& label = static_cast<TextMesh&>(*c); !label.text.empty()) AddLabel(label);
+                    break;
+                case DrawnKind::Animator:
+                    animator = c;
+                    break;
+                case DrawnKind::ClipPlayer:
+                    if (!clipPlayer) clipPlayer = c;
+                    break;
+                case DrawnKind::None:
+                    break;
             }
         }
         if (!animator) animator = clipPlayer;
@@ -262,6 +275,23 @@ public:
     }
 
 private:
+    // Most components are the game's own and draw nothing: one look-up by
+    // their type instead of a cast to each drawn kind.
+    DrawnKind KindOf(const Behaviour& c) {
+        const auto [at, isNew] = state_.drawnKinds.try_emplace(&c.Type(), DrawnKind::None);
+        if (isNew) {
+            const Behaviour* b = &c;
+            at->second = dynamic_cast<const MeshRenderer*>(b)     ? DrawnKind::Mesh
+                         : dynamic_cast<const TrailRenderer*>(b)  ? DrawnKind::Trail
+                         : dynamic_cast<const ParticleSystem*>(b) ? DrawnKind::Particles
+                         : dynamic_cast<const TextMesh*>(b)       ? DrawnKind::Label
+                         : dynamic_cast<const Animator*>(b)       ? DrawnKind::Animator
+                         : dynamic_cast<const Animation*>(b)      ? DrawnKind::ClipPlayer
+                                                                  : DrawnKind::None;
+        }
+        return at->second;
+    }
+
     void AddLabel(const TextMesh& label) {
         Label l{&label, label.transform().localToWorldMatrix(), {}};
         if (const GameObject* keepOff = label.clearOf.Get()) AddSpheres(*keepOff, l.clearOf);

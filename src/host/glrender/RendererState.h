@@ -109,6 +109,9 @@ constexpr int GridVariant(bool matte) { return 6 + (matte ? 1 : 0); }
 constexpr int kLitVariants = 8;
 constexpr int LitProgramIndex(int variant, bool textured) { return variant + (textured ? kLitVariants : 0); }
 
+// The components the renderer reads, by what it does with them.
+enum class DrawnKind : uint8_t { None, Mesh, Trail, Particles, Label, Animator, ClipPlayer };
+
 // Programs with their uniforms' locations, looked up once when built.
 struct LitProgram {
     GLuint id = 0;
@@ -178,6 +181,9 @@ struct RendererState {
     GroundIndex ground;
     std::vector<ShadowCaster> shadows;
     std::vector<Label> labels;
+    // What the renderer reads from each component type, found once a type
+    // (a type is one class, so the answer never changes).
+    std::unordered_map<const TypeInfo*, DrawnKind> drawnKinds;
     std::unordered_map<const TrailRenderer*, TrailState> trails;
     std::unordered_map<const ParticleSystem*, ParticleState> particles;
     std::vector<SpriteVertex> sprites;
