@@ -52,7 +52,7 @@ flat out vec2 vSurfaceOffset;
 #endif
 #ifdef WORN
 out vec3 vLocal;
-out vec3 vLocalNormal;
+out vec3 vWeights;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -106,8 +106,13 @@ void main() {
     vSurfaceOffset = aSurfaceOffset;
 #endif
 #ifdef WORN
+    // How much of the picture comes from each axis, by how squarely the
+    // surface faces along it.
     vLocal = aPosition;
-    vLocalNormal = aNormal;
+    vec3 w = abs(normalize(aNormal));
+    w *= w;
+    w *= w;
+    vWeights = w / (w.x + w.y + w.z);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -153,7 +158,7 @@ flat in vec2 vSurfaceOffset;
 #endif
 #ifdef WORN
 in vec3 vLocal;
-in vec3 vLocalNormal;
+in vec3 vWeights;
 #endif
 uniform sampler2D uSurface;
 out vec4 outColor;
@@ -168,10 +173,7 @@ void main() {
 #if !defined(TEXTURED)
     vec4 surface = vec4(1.0);
 #elif defined(WORN)
-    vec3 w = abs(normalize(vLocalNormal));
-    w *= w;
-    w *= w;
-    w /= w.x + w.y + w.z;
+    vec3 w = vWeights;
     vec3 p = vLocal * 2.0;
     vec4 surface = texture(uSurface, p.yz + vSurfaceOffset) * w.x + texture(uSurface, p.xz + vSurfaceOffset) * w.y +
                    texture(uSurface, p.xy + vSurfaceOffset) * w.z;
