@@ -4,6 +4,41 @@
 
 namespace snowroll::gl::shaders {
 
+// The lighting both lit stages use, so a mesh lit at its vertices and one lit
+// at its pixels look alike. MATTE: snow (light wrapping round, a faint broad
+// sheen, no rim), else a smooth surface with a highlight and a rim. Powers of
+// a whole number are multiplied out: a general power costs a logarithm and an
+// exponential on every pixel.
+const char* const kLitLighting = R"(
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+// The sun and the sky's light on a surface facing n.
+vec3 SunAndSky(vec3 n) {
+    float facing = dot(n, -uSunDirection);
+    float sky = 0.65 + 0.35 * n.y;
+#ifdef MATTE
+    return uAmbient * sky + uSunColor * (clamp((facing + 0.45) / 1.45, 0.0, 1.0) * 0.55);
+#else
+    return uAmbient * sky * 0.8 + uSunColor * (max(facing, 0.0) * 0.55);
+#endif
+}
+// The highlight and rim added over the lit colour, seen along toEye (unit).
+vec3 Sheen(vec3 n, vec3 toEye) {
+    float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
+    float h2 = h * h;
+    float h5 = h2 * h2 * h;
+#ifdef MATTE
+    return uSunColor * (h5 * h5 * 0.035);
+#else
+    float h10 = h5 * h5;
+    float h20 = h10 * h10;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    return uSunColor * (h20 * h20 * 0.18) + vec3(edge * edge * edge * 0.12);
+#endif
+}
+)";
+
 // One instance a draw: its model and normal matrices, colour, emission and
 // picture offset come as instanced attributes, so repeated meshes go in one call.
 // What is linear over a triangle is worked out here and interpolated: the way
@@ -22,18 +57,12 @@ layout(location = 11) in vec2 aSurfaceOffset;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 #ifdef VERTEX_LIT
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec3 vShade;
 out vec3 vGlow;
 #elif defined(FLAT)
 out vec3 vToEye;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 flat out vec3 vNormal;
 flat out vec3 vLight;
 #else
@@ -62,27 +91,10 @@ void main() {
     vToEye = uCameraPosition - world.xyz;
 #if defined(FLAT) || defined(VERTEX_LIT)
     vec3 n = normalize(aNormalMatrix * aNormal);
-    float facing = dot(n, -uSunDirection);
-    float sky = 0.65 + 0.35 * n.y;
-#ifdef MATTE
-    vec3 light = uAmbient * sky + uSunColor * (clamp((facing + 0.45) / 1.45, 0.0, 1.0) * 0.55);
-#else
-    vec3 light = uAmbient * sky * 0.8 + uSunColor * (max(facing, 0.0) * 0.55);
-#endif
+    vec3 light = SunAndSky(n);
 #ifdef VERTEX_LIT
     float eyeDistance = length(vToEye);
-    vec3 toEye = vToEye / eyeDistance;
-    float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
-    float h2 = h * h;
-    float h5 = h2 * h2 * h;
-#ifdef MATTE
-    vec3 glow = uSunColor * (h5 * h5 * 0.035) + aEmission;
-#else
-    float h10 = h5 * h5;
-    float h20 = h10 * h10;
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
-    vec3 glow = uSunColor * (h20 * h20 * 0.18) + vec3(edge * edge * edge * 0.12) + aEmission;
-#endif
+    vec3 glow = Sheen(n, vToEye / eyeDistance) + aEmission;
     float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
     vShade = aColor.rgb * light * (1.0 - fog);
     vGlow = glow * (1.0 - fog) + uFogColor * fog;
@@ -121,15 +133,11 @@ void main() {
 // WORN: the picture is worn by the mesh (it turns as the mesh turns), else it
 // tiles in world space. FLAT: every face is flat (a box, a plane, a quad), so
 // its normal, the same all over it, is normalised once a vertex and not interpolated.
-// MATTE: snow (light wrapping round, a faint broad sheen, no rim), else a
-// smooth surface with a highlight and a rim. TEXTURED: there is a picture; a
-// plain surface's is white and is not looked up. VERTEX_LIT: lit at the
-// vertices (big boxes cut into small cells, plain curved meshes and balls,
-// whose vertices lie close together), a pixel paying only for its picture.
-// Powers of a whole number are multiplied out: a general power costs a
-// logarithm and an exponential on every pixel.
+// TEXTURED: there is a picture; a plain surface's is white and is not looked
+// up. VERTEX_LIT: lit at the vertices (big boxes cut into small cells, plain
+// curved meshes and balls, whose vertices lie close together), a pixel paying
+// only for its picture.
 const char* const kLitFragmentBody = R"(
-precision highp float;
 #ifdef VERTEX_LIT
 in vec3 vShade;
 in vec3 vGlow;
@@ -142,9 +150,6 @@ flat in vec3 vLight;
 in vec3 vNormal;
 #endif
 flat in vec3 vEmission;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -188,37 +193,13 @@ void main() {
 #ifdef VERTEX_LIT
     outColor = vec4(surface.rgb * vShade + vGlow, vColor.a * surface.a);
 #else
-    vec3 base = vColor.rgb * surface.rgb;
     float eyeDistance = length(vToEye);
-    vec3 toEye = vToEye / eyeDistance;
-    float h = max(dot(n, normalize(toEye - uSunDirection)), 0.0);
-    float h2 = h * h;
-    float h5 = h2 * h2 * h;
 #ifdef FLAT
     vec3 light = vLight;
 #else
-    float facing = dot(n, -uSunDirection);
-    float sky = 0.65 + 0.35 * n.y;
+    vec3 light = SunAndSky(n);
 #endif
-#ifdef MATTE
-    float highlight = h5 * h5 * 0.035;
-#ifndef FLAT
-    float sun = clamp((facing + 0.45) / 1.45, 0.0, 1.0);
-    vec3 light = uAmbient * sky + uSunColor * sun * 0.55;
-#endif
-    vec3 color = base * light + uSunColor * highlight + vEmission;
-#else
-    float h10 = h5 * h5;
-    float h20 = h10 * h10;
-    float highlight = h20 * h20 * 0.18;
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
-    float rim = edge * edge * edge * 0.12;
-#ifndef FLAT
-    float sun = max(facing, 0.0);
-    vec3 light = uAmbient * sky * 0.8 + uSunColor * sun * 0.55;
-#endif
-    vec3 color = base * light + uSunColor * highlight + vec3(rim) + vEmission;
-#endif
+    vec3 color = vColor.rgb * surface.rgb * light + Sheen(n, vToEye / eyeDistance) + vEmission;
     float fog = clamp((eyeDistance - uFog.x) * uFog.y, 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), vColor.a * surface.a);
 #endif
@@ -232,7 +213,7 @@ std::string LitSource(const char* body, bool worn, bool matte, bool flat, bool t
     if (worn) source += "#define WORN\n";
     if (flat) source += "#define FLAT\n";
     if (matte) source += "#define MATTE\n";
-    return source + body;
+    return source + "precision highp float;\n" + kLitLighting + body;
 }
 
 // The view direction of a pixel is a linear function of its place on the
