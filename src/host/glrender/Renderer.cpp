@@ -519,8 +519,7 @@ void Renderer::Impl::Release() {
     for (auto& mesh : s.meshes) gl::Release(mesh);
     for (GLuint texture : s.surfaces)
         if (texture) glDeleteTextures(1, &texture);
-    for (GLuint texture : {s.white})
-        if (texture) glDeleteTextures(1, &texture);
+    if (s.white) glDeleteTextures(1, &s.white);
     for (GLuint buffer : {s.skyVbo, s.spriteVbo, s.uiVbo, s.instanceVbo})
         if (buffer) glDeleteBuffers(1, &buffer);
     for (GLuint vao : {s.skyVao, s.spriteVao, s.uiVao})
