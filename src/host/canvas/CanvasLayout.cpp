@@ -1,9 +1,11 @@
 #include "host/canvas/CanvasLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
+#include "host/ui/RectRegistry.h"
 
 namespace snowroll {
 namespace {
@@ -45,6 +47,52 @@ void Place(GameObject& object, const Rect& parentRect, Placement placement, std:
     for (const auto& child : object.children()) Place(*child, own, inner, out);
 }
 
+// The active elements with no rectangle above them, in the order a walk of the
+// scenes level by level meets them: nearer the root first, then by where each
+// stands among its siblings (roots in the order the world lists them).
+std::vector<GameObject*> TopLevelElements(const World& world) {
+    const auto* registry = world.FindSystem<RectRegistry>();
+    if (!registry) return {};
+    struct TopLevel {
+        std::vector<size_t> path;  // root index, then sibling index at each level down
+        GameObject* object;
+    };
+    std::vector<TopLevel> tops;
+    std::vector<GameObject*> roots;
+    for (RectTransform* rect : registry->rects()) {
+        GameObject& object = rect->gameObject();
+        // An object with two rectangles is one element, laid out by its first.
+        if (!object.activeInHierarchy() || object.GetComponent<RectTransform>() != rect) continue;
+        TopLevel top{{}, &object};
+        bool nested = false;
+        const GameObject* o = &object;
+        for (; o->parent(); o = o->parent()) {
+            const GameObject& parent = *o->parent();
+            if (parent.GetComponent<RectTransform>()) {
+                nested = true;
+                break;
+            }
+            const auto& siblings = parent.children();
+            const auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == o; });
+            top.path.push_back(static_cast<size_t>(at - siblings.begin()));
+        }
+        if (nested) continue;
+        if (roots.empty()) roots = world.Roots();
+        const auto root = std::find(roots.begin(), roots.end(), o);
+        if (root == roots.end()) continue;  // its scene is closing
+        top.path.push_back(static_cast<size_t>(root - roots.begin()));
+        std::reverse(top.path.begin(), top.path.end());
+        tops.push_back(std::move(top));
+    }
+    std::sort(tops.begin(), tops.end(), [](const TopLevel& a, const TopLevel& b) {
+        return a.path.size() != b.path.size() ? a.path.size() < b.path.size() : a.path < b.path;
+    });
+    std::vector<GameObject*> objects;
+    objects.reserve(tops.size());
+    for (const TopLevel& top : tops) objects.push_back(top.object);
+    return objects;
+}
+
 }  // namespace
 
 float CanvasScale(Vector2 screenPixels) {
@@ -58,17 +106,7 @@ std::vector<CanvasElement> LayoutCanvas(const World& world, Vector2 screenPixels
     if (screenPixels.x <= 0 || screenPixels.y <= 0) return out;
     const float scale = CanvasScale(screenPixels);
     const Rect canvas{0, 0, screenPixels.x / scale, screenPixels.y / scale};
-    // Top-level elements fill the canvas; look for them under plain objects too.
-    std::vector<GameObject*> pending = world.Roots();
-    for (size_t i = 0; i < pending.size(); ++i) {
-        GameObject* object = pending[i];
-        if (!object->activeInHierarchy()) continue;
-        if (object->GetComponent<RectTransform>()) {
-            Place(*object, canvas, {Vector2(0), scale}, out, true);
-            continue;
-        }
-        for (const auto& child : object->children()) pending.push_back(child.get());
-    }
+    for (GameObject* top : TopLevelElements(world)) Place(*top, canvas, {Vector2(0), scale}, out, true);
     return out;
 }
 

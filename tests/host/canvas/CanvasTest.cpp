@@ -78,6 +78,38 @@ TEST_F(CanvasTest, ChildrenFollowTheirParentsScaleAndHiddenOnesAreLeftOut) {
     EXPECT_EQ(all[0].rect->gameObject().name(), "Canvas");  // parents first: drawn behind
 }
 
+// Elements with no rectangle above them are canvases of their own, wherever
+// they sit: nearer the root first, then in sibling order, as the objects change.
+TEST_F(CanvasTest, TopLevelElementsAreFoundUnderPlainObjectsNearestTheRootFirst) {
+    const auto tops = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : LayoutCanvas(*world, {1080, 1920}))
+            if (e.screen.width == 1080) names.push_back(e.object->name());  // a canvas covers the screen
+        return names;
+    };
+    GameObject& a = Canvas();
+    a.SetName("A");
+    GameObject& holder = Make("Holder");
+    GameObject& deep = Make("Deep", &holder);
+    Element("B", &deep, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    RectTransform& c = Element("C", &holder, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    GameObject& d = Canvas();
+    d.SetName("D");
+    GameObject& hidden = Make("Hidden");
+    hidden.SetActive(false);
+    Element("E", &hidden, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    EXPECT_EQ(tops(), (std::vector<std::string>{"A", "D", "C", "B"}));
+
+    c.transform().SetParent(&a.transform());  // now an element of A, no longer a canvas
+    hidden.SetActive(true);
+    GameObject::Destroy(&d);
+    world->Tick(0.02f);
+    EXPECT_EQ(tops(), (std::vector<std::string>{"A", "E", "B"}));
+    const auto all = LayoutCanvas(*world, {1080, 1920});
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1].object, &c.gameObject());  // right after its new parent
+}
+
 class CanvasPointerTest : public CanvasTest {
 protected:
     void SetUp() override {
