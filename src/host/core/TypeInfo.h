@@ -98,6 +98,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields = {};
     std::vector<MethodInfo> methods = {};
     FrameCallbacks callbacks = {};
+    // How many times a component of this type has joined a world, so a cache
+    // of what the open scenes hold can tell when one of them may hold more.
+    mutable uint64_t worldJoins = 0;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;

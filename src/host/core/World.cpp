@@ -162,6 +162,7 @@ void World::RegisterComponent(Behaviour& component) {
     if (life.order != 0) return;
     life.order = nextBehaviourOrder_++;
     ++behaviourCount_;
+    ++component.Type().worldJoins;
 }
 
 void World::Unregister(Behaviour& component) {

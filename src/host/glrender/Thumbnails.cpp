@@ -105,14 +105,9 @@ std::vector<uint8_t> DrawCharacter(RendererState& state, const Outfit& outfit, G
 GLuint ThumbnailTexture(RendererState& state, const World& world, const std::string& sprite) {
     ThumbnailCache& cache = state.thumbnails;
     if (auto it = cache.textures.find(sprite); it != cache.textures.end()) return it->second;
-    if (cache.checkedFrame != state.frameNumber) {
-        cache.checkedFrame = state.frameNumber;
-        std::vector<std::pair<int, size_t>> scenes;
-        for (const auto& scene : world.scenes()) scenes.emplace_back(scene->handle, scene->roots.size());
-        if (scenes != cache.scenesSeen) {
-            cache.scenesSeen = std::move(scenes);
-            cache.unpublished.clear();
-        }
+    if (const uint64_t joins = Outfit::StaticType().worldJoins; joins != cache.outfitJoinsSeen) {
+        cache.outfitJoinsSeen = joins;
+        cache.unpublished.clear();
     }
     if (cache.unpublished.contains(sprite)) return 0;
     std::string_view name = sprite;

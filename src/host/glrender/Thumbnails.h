@@ -2,11 +2,10 @@
 // Pictures of the characters for interface images: an Outfit with a
 // thumbnail name, worn or not, is drawn standing, once, into a texture of
 // that name, and as a black silhouette under the name + "Hidden".
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
-#include <vector>
 
 #include "host/glrender/Gl.h"
 
@@ -26,11 +25,11 @@ struct ThumbnailCache {
     std::unordered_map<std::string, const Outfit*> published;
     int searchedFrame = -1;
     // Sprite names no outfit publishes, so ordinary interface sprites do not
-    // send the search through the scenes every frame; forgotten whenever the
-    // open scenes or their roots change (each scene's handle and root count).
+    // send the search through the scenes every frame; forgotten whenever an
+    // outfit joins the world (a thumbnail name given to an outfit already
+    // there is not seen).
     std::unordered_set<std::string> unpublished;
-    std::vector<std::pair<int, size_t>> scenesSeen;
-    int checkedFrame = -1;
+    uint64_t outfitJoinsSeen = 0;
 };
 
 // The texture of a thumbnail sprite, drawn now if it was not yet; 0 when no

@@ -277,6 +277,22 @@ TEST_F(ShotTest, ATurnedInterfacePictureIsDrawnTurned) {
 // A character's thumbnail is drawn from its rig, worn or not: its outfit's
 // colour on a see-through ground, and as a black silhouette under the name +
 // "Hidden"; a sprite no outfit publishes stays a plain shape.
+// Dresses a model deep in an existing tree a few frames in, after its picture
+// was first asked for and not found.
+class LateDresser : public Behaviour {
+    SNOWROLL_BEHAVIOUR(LateDresser)
+public:
+    int frames = 0;
+    void Update() override {
+        if (++frames != 2) return;
+        GameObject& late = GameObject::Create("LateModel", &gameObject());
+        auto& outfit = late.AddComponent<Outfit>();
+        outfit.color = {0.1f, 0.8f, 0.2f, 1};
+        outfit.thumbnail = "Late";
+        late.SetActive(false);
+    }
+};
+
 TEST_F(ShotTest, ThumbnailsShowTheCharacterAndItsSilhouette) {
     ShotOptions options = Options();
     options.scene = "Thumbnails";
@@ -289,6 +305,7 @@ TEST_F(ShotTest, ThumbnailsShowTheCharacterAndItsSilhouette) {
         outfit.hat = Hat::TopHat;
         outfit.thumbnail = "Pic";
         model.SetActive(false);
+        GameObject::Create("Holder").AddComponent<LateDresser>();
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<RectTransform>();
         const auto picture = [&](const char* sprite, Vector2 at, Vector2 size, Color color) {
@@ -304,6 +321,7 @@ TEST_F(ShotTest, ThumbnailsShowTheCharacterAndItsSilhouette) {
         picture("Pic", {-270, 300}, {500, 500}, {1, 1, 1, 1});
         picture("PicHidden", {270, 300}, {500, 500}, {1, 1, 1, 1});
         picture("Nobody", {0, -400}, {500, 500}, {1, 1, 1, 1});
+        picture("Late", {-400, -650}, {200, 200}, {1, 1, 1, 1});
         return true;
     };
     Picture shot;
@@ -336,6 +354,7 @@ TEST_F(ShotTest, ThumbnailsShowTheCharacterAndItsSilhouette) {
     EXPECT_EQ(hidden.green, 0);
     EXPECT_GT(hidden.backdrop, 2000);
     EXPECT_GT(plain.white, 5000) << "an unknown sprite is a plain shape";
+    EXPECT_GT(count(35 - 25, 402 - 25, 50).green, 20) << "a picture published after it was first asked for";
 }
 
 // The simulated notch covers the top and bottom of the picture, outside the safe area.
