@@ -224,14 +224,10 @@ class Collector {
 public:
     Collector(RendererState& state) : state_(state) {}
 
-    // parentToWorld: the parent's local-to-world matrix, so each object's is
-    // one product instead of a walk up to its root for every mesh.
-    void Visit(GameObject& object, const glm::mat4& parentToWorld) {
+    void Visit(GameObject& object) {
         if (!object.activeInHierarchy()) return;
-        const Transform& t = object.transform();
-        const glm::mat4 toWorld =
-            parentToWorld * (glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                             glm::scale(glm::mat4(1), t.localScale()));
+        // Kept by the transform until it or a parent moves: a still prop costs a copy.
+        const glm::mat4 toWorld = object.transform().localToWorldMatrix();
         // The rig follows the last Animator, else the first clip player.
         const Behaviour* animator = nullptr;
         const Behaviour* clipPlayer = nullptr;
@@ -271,7 +267,7 @@ public:
         }
         if (!animator) animator = clipPlayer;
         if (animator) AddRig(*animator);
-        for (const auto& child : object.children()) Visit(*child, toWorld);
+        for (const auto& child : object.children()) Visit(*child);
     }
 
 private:
@@ -642,7 +638,7 @@ void Renderer::Draw(World& world, int widthPixels, int heightPixels) {
     s.labels.clear();
     s.ground.Clear();
     Collector collector(s);
-    for (GameObject* root : world.Roots()) collector.Visit(*root, glm::mat4(1));
+    for (GameObject* root : world.Roots()) collector.Visit(*root);
     s.ground.Build();
     // The opaque pass by draw state, so repeated meshes share a call, near first
     // within each; the see-through one far first.
