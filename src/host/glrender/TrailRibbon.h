@@ -4,10 +4,9 @@
 // corners cut; the ends stay where they are), thinned to the points a straight
 // piece cannot stand in for (within a centimetre and a hundredth of fade), and
 // widened once per point, so neighbouring pieces share their joint edge: the
-// inner side of a turn meets
-// at the mitre point, the outer side sweeps round in small steps, and an edge
-// that would fall behind the last joint in a tight turn waits there, so no
-// piece turns over and no teeth show.
+// inner side of a turn meets at the mitre point, the outer side sweeps round
+// in small steps, and an edge that would fall behind the last joint in a tight
+// turn waits there, so no piece turns over and no teeth show.
 #include <vector>
 
 #include "host/core/Math.h"
